@@ -1,0 +1,118 @@
+#include "command/command_loop.h"
+
+#include <cstdio>
+
+#include "command/command_table.h"
+#include "command/keywords.h"
+#include "command/batch.h"
+#include "command/shutdown.h"
+#include "command/startup.h"
+#include "display/text_drawing.h"
+#include "platform/paths.h"
+#include "support/stops.h"
+
+namespace vx {
+
+namespace {
+
+// Lines that begin with these did their work in batch pre-processing.
+bool batch_only_line(const std::string& line) {
+  return line.starts_with("PAU") || line.starts_with("SEL");
+}
+
+std::string read_graphics_command(Program& p) {
+  p.state.batch_abort_request = false;
+  p.messages.print_on(MessageLine::kBottom, "Command: ");
+  std::string line = p.messages.read_line(kCommandLineMax, &p.state.command_history);
+  int width = measure_string("Command: " + line + " ", p.device.text_sizes().normal);
+  erase_text_area(p.device, p.device.lines() - 5, 1, p.device.text_sizes().normal, width, 0);
+  if (!line.empty()) p.state.command_history.push_back(line);
+  return line;
+}
+
+std::string read_console_command(Program& p) {
+  p.state.batch_abort_request = false;
+  p.host.console_write("Command: ");
+  std::string line = p.host.read_console_line();
+  if (line.size() > kCommandLineMax) line.resize(kCommandLineMax);
+  return line;
+}
+
+void unrecognised(Program& p) {
+  const std::string& line = p.command_line;
+  if (line.size() == 2 && line[1] == ':') {
+    select_drive(line[0]);
+    return;
+  }
+  if (batch_only_line(line)) return;
+  p.messages.print_on(MessageLine::kBottom, "INVALID! ");
+  p.host.bell();
+}
+
+void log_line(Program& p) {
+  if (!p.state.log_on()) return;
+  std::fputs(p.command_line.c_str(), p.state.log.get());
+  std::fputc('\n', p.state.log.get());
+  std::fflush(p.state.log.get());
+}
+
+}  // namespace
+
+void execute_command_line(Program& p, const std::string& line) {
+  p.command_line = to_upper_ascii(line.substr(0, kCommandLineMax));
+  int slot = command_slot(p.command_line);
+  if (slot == 0) {
+    unrecognised(p);
+  } else {
+    command_table()[static_cast<std::size_t>(slot - 1)].handler(p);
+  }
+}
+
+int run_one_cycle(Program& p) {
+  bool comment = false;
+  std::string line;
+  if (p.state.line_ready) {
+    p.state.line_ready = false;
+    line = p.command_line;
+  } else if (p.state.batch_active()) {
+    BatchLine next = read_batch_line(p);
+    comment = next.comment;
+    line = next.text;
+  } else if (p.device.graphics_active()) {
+    line = read_graphics_command(p);
+  } else {
+    line = read_console_command(p);
+  }
+  if (comment) return 0;
+  execute_command_line(p, line);
+  log_line(p);
+  p.present();
+  return command_slot(p.command_line);
+}
+
+bool report_if_not_empty(Program& p, const std::string& text) {
+  if (text.empty()) return false;
+  p.messages.print_on(MessageLine::kTop, text);
+  return true;
+}
+
+int run_program(Program& p, const std::vector<std::string>& arguments) {
+  try {
+    try {
+      start_up(p, arguments);
+      for (;;) {
+        int slot = run_one_cycle(p);
+        if (slot == kExitSlot || slot == kQuitSlot) break;
+      }
+    } catch (const QuitRequest&) {
+      p.command_line = "QUIT";
+    }
+    return shut_down(p);
+  } catch (const FatalStop& stop) {
+    return fatal_stop(p, stop.message);
+  } catch (const MemoryTagError& error) {
+    return memory_tag_error(p, error.report);
+  }
+}
+
+}  // namespace vx

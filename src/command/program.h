@@ -1,0 +1,38 @@
+#pragma once
+// The one program object: every record the commands share. Each command
+// handler takes it and reads its keywords from command_line.
+
+#include <string>
+
+#include "command/program_state.h"
+#include "display/device.h"
+#include "display/message_output.h"
+#include "platform/host.h"
+#include "support/allocator.h"
+#include "support/memory_store.h"
+
+namespace vx {
+
+// Longest command line kept; longer typed lines are cut here.
+inline constexpr std::size_t kCommandLineMax = 126;
+
+struct Program {
+  explicit Program(Host& host_in) : host(host_in), device(&host_in), messages(device, host_in) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Host& host;
+  Allocator allocator;
+  MemoryStore store;
+  Device device;
+  MessageOutput messages;
+  ProgramState state;
+  std::string command_line;
+
+  // Shows the screen as it stands now (throttled by the front end).
+  void present(bool force = false) { host.present(device.frame(), force); }
+};
+
+using CommandHandler = void (*)(Program&);
+
+}  // namespace vx

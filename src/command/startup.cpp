@@ -1,0 +1,61 @@
+#include "command/startup.h"
+
+#include <cstdlib>
+
+#include "command/command_loop.h"
+#include "command/keywords.h"
+#include "display/text_drawing.h"
+#include "platform/paths.h"
+
+namespace vx {
+
+namespace {
+
+void read_environment(ProgramState& state) {
+  if (const char* refresh = std::getenv("VXREFRESH")) state.refresh_file = std::string(refresh) + "REFRESH.TMP";
+  if (const char* browse = std::getenv("VXBROWSE")) {
+    state.browse_file = std::string(browse) + "BROWSE.CMD";
+    state.select_file_name = std::string(browse) + "VANTIX.SEL";
+  }
+  if (const char* palette = std::getenv("VXPALETTE")) state.palette_directory = palette;
+}
+
+}  // namespace
+
+void draw_title_screen(Program& p) {
+  const TextSizes& sizes = p.device.text_sizes();
+  std::uint8_t level = p.device.highest_level();
+  draw_string(p.device, "Welcome to VANTIX", 30, 50, sizes.large, 0, level);
+  draw_string(p.device, "The Image Display Program", 50, 40, sizes.normal, 0, level);
+  draw_string(p.device, "Version 7.7", 72, 80, sizes.normal, 0, level);
+  draw_string(p.device, "Use HELP SET to see display options.", 120, 10, sizes.small, 0, level);
+}
+
+void run_startup_command(Program& p, const std::string& argument) {
+  std::size_t dot = argument.find('.');
+  if (dot == std::string::npos) {
+    p.messages.print_on(MessageLine::kTop, "Illegal command line entry");
+    return;
+  }
+  std::string extension = to_upper_ascii(argument.substr(dot + 1, 3));
+  std::string word = "FILE ";
+  if (extension == "MNU") word = "MENU ";
+  if (extension == "CMD" || extension == "BAT") word = "BATCH ";
+  execute_command_line(p, word + argument);
+}
+
+void start_up(Program& p, const std::vector<std::string>& arguments) {
+  p.device.choose_display_type();
+  p.messages.set_position(p.device.text_sizes().normal + 5, 1);
+  p.state.startup_directory = current_directory();
+  read_environment(p.state);
+  if (!arguments.empty()) {
+    run_startup_command(p, arguments.front());
+  } else {
+    draw_title_screen(p);
+    p.messages.print_on(MessageLine::kSecondToLast, "Type HELP for help");
+  }
+  p.present();
+}
+
+}  // namespace vx

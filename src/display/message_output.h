@@ -1,0 +1,44 @@
+#pragma once
+// Where the program's words go: running messages down the screen, the three
+// fixed message lines, and typed lines echoed on the graphics screen. While
+// graphics mode is off, everything goes to the text console.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class Device;
+class Host;
+
+enum class MessageLine { kTop = 0, kSecondToLast = 1, kBottom = 2 };
+
+class MessageOutput {
+ public:
+  MessageOutput(Device& device, Host& host) : device_(device), host_(host) {}
+
+  void print(std::string_view text);                         // running message
+  void print_on(MessageLine line, std::string_view text);    // fixed message line
+  void print_at_position(std::string_view text);             // at the message position
+  // Reads a typed line with echo at the message position, at most max_chars.
+  // With a history, Up and Down recall earlier lines as a shell does.
+  [[nodiscard]] std::string read_line(std::size_t max_chars, std::vector<std::string>* history = nullptr);
+
+  void set_position(int line, int sample) { line_ = line; sample_ = sample; }
+  [[nodiscard]] int line() const { return line_; }
+  [[nodiscard]] int sample() const { return sample_; }
+  // Forget the remembered widths (the screen was cleared).
+  void forget_widths() { widths_ = {}; }
+
+ private:
+  Device& device_;
+  Host& host_;
+  int line_ = 0;
+  int sample_ = 1;
+  std::array<int, 3> widths_{};
+};
+
+}  // namespace vx

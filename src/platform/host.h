@@ -1,0 +1,88 @@
+#pragma once
+// What the PC gave the program: keyboard, mouse, clock, the screen and the text
+// console. The window, the headless front end and the test host implement it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+using PaletteColours = std::array<Rgb, 256>;
+
+// The emulated screen as plain data: one level per pixel, drawn through the palette.
+struct Frame {
+  std::span<const std::uint8_t> levels;
+  int width = 0;
+  int height = 0;
+  const PaletteColours* palette = nullptr;
+};
+
+struct MouseReading {
+  int motion_samples = 0;  // since the last reading, in screen pixels
+  int motion_lines = 0;
+  bool left = false;
+  bool right = false;
+};
+
+// DOS key codes: ASCII, or 0 followed by the scan code of an extended key.
+namespace keys {
+inline constexpr int kExtended = 0;
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPageUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPageDown = 81;
+inline constexpr int kCtrlLeft = 115;
+inline constexpr int kCtrlRight = 116;
+}  // namespace keys
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Keyboard. read_key blocks; end of input or a closed window throws
+  // QuitRequest, Ctrl-C throws FatalStop{"User Aborted"}.
+  [[nodiscard]] virtual bool key_waiting() = 0;
+  [[nodiscard]] virtual int read_key() = 0;
+
+  // Mouse.
+  [[nodiscard]] virtual bool mouse_present() = 0;
+  [[nodiscard]] virtual MouseReading read_mouse() = 0;
+
+  // Time: a monotonic clock, and a wait that sleeps (keeping a window alive).
+  [[nodiscard]] virtual std::int64_t clock_us() = 0;
+  virtual void wait_ms(int delay_ms) = 0;
+
+  // Show the screen. Cheap to call often: front ends drop frames beyond ~60/s
+  // unless forced.
+  virtual void present(const Frame& frame, bool force = false) = 0;
+  // Graphics mode entered or left (text mode shows the console instead).
+  virtual void set_graphics(bool active) = 0;
+  // A message drawn on the graphics screen (headless writes it as one line).
+  virtual void message_shown(std::string_view text) = 0;
+  // The console bell (character 7).
+  virtual void bell() = 0;
+
+  // Text console (graphics inactive). read_console_line blocks like read_key.
+  virtual void console_write(std::string_view text) = 0;
+  [[nodiscard]] virtual std::string read_console_line() = 0;
+};
+
+}  // namespace vx

@@ -1,0 +1,24 @@
+#pragma once
+// DOS paths on Linux: "\" and "/" both separate, drive letters map through
+// VXDRIVE_<letter> (C: defaults to the temporary directory), and a name that
+// does not exist as written is found without regard to case.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// The Linux path for a DOS path; components that do not exist as written are
+// matched case-insensitively against the directory's entries.
+[[nodiscard]] std::string resolve_path(std::string_view dos_path);
+// Directory a drive letter stands for; empty when the letter is not mapped.
+[[nodiscard]] std::string drive_directory(char letter);
+// Makes the drive's directory current; false (nothing changed) when there is none.
+bool select_drive(char letter);
+[[nodiscard]] std::string current_directory();
+bool change_directory(std::string_view dos_path);
+// DOS mask ("*.*", "*.IMG", "A?.LBL") matched without regard to case.
+[[nodiscard]] bool mask_matches(std::string_view mask, std::string_view name);
+
+}  // namespace vx
