@@ -5,9 +5,15 @@
 #include <string>
 
 #include "command/program_state.h"
+#include "display/cursor.h"
 #include "display/device.h"
+#include "display/display_state.h"
 #include "display/message_output.h"
+#include "display/refresh_buffer.h"
+#include "imagefile/image_units.h"
+#include "palette/palettes.h"
 #include "platform/host.h"
+#include "processing/image_buffers.h"
 #include "support/allocator.h"
 #include "support/memory_store.h"
 
@@ -27,6 +33,12 @@ struct Program {
   Device device;
   MessageOutput messages;
   ProgramState state;
+  Palettes palettes;
+  DisplayState view;
+  Cursor cursor;
+  RefreshBuffer refresh;
+  ImageUnits units;
+  ImageBuffers buffers;
   std::string command_line;
 
   // Shows the screen as it stands now (throttled by the front end).

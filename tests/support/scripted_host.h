@@ -1,0 +1,99 @@
+#pragma once
+// A host for tests: keys come from a script, messages and console text are
+// recorded, time advances only when the program waits.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "support/stops.h"
+
+namespace vx::testing {
+
+class ScriptedHost : public Host {
+ public:
+  // Each character is one key; "\r" is Enter. Extended keys: push_extended().
+  void type(std::string_view keys) {
+    for (char c : keys) keys_.push_back(static_cast<unsigned char>(c));
+  }
+  void type_line(std::string_view line) {
+    type(line);
+    keys_.push_back(keys::kEnter);
+    console_lines_.emplace_back(line);
+  }
+  void push_extended(int scan_code) {
+    keys_.push_back(keys::kExtended);
+    keys_.push_back(scan_code);
+  }
+  // Keys that key_waiting() reports while a command draws.
+  void press_during_drawing(int key) { waiting_keys_.push_back(key); }
+  void move_mouse(int samples, int lines, bool left = false, bool right = false) {
+    mouse_.push_back({samples, lines, left, right});
+  }
+
+  bool key_waiting() override {
+    if (!waiting_keys_.empty()) {
+      keys_.push_front(waiting_keys_.front());
+      waiting_keys_.pop_front();
+      return true;
+    }
+    return false;
+  }
+  int read_key() override {
+    if (keys_.empty()) throw QuitRequest{};
+    int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool mouse_present() override { return mouse_is_present; }
+  MouseReading read_mouse() override {
+    if (mouse_.empty()) return {};
+    MouseReading reading = mouse_.front();
+    mouse_.pop_front();
+    return reading;
+  }
+  std::int64_t clock_us() override { return now_us_; }
+  void wait_ms(int delay_ms) override { now_us_ += std::int64_t{delay_ms} * 1000; }
+  void present(const Frame& frame, bool) override {
+    ++presents;
+    last_frame.assign(frame.levels.begin(), frame.levels.end());
+  }
+  void set_graphics(bool active) override { graphics = active; }
+  void message_shown(std::string_view text) override { messages.emplace_back(text); }
+  void bell() override { ++bells; }
+  void console_write(std::string_view text) override { console += text; }
+  std::string read_console_line() override {
+    if (console_lines_.empty()) throw QuitRequest{};
+    std::string line = console_lines_.front();
+    console_lines_.pop_front();
+    // The same line was also queued as keys; drop them so both readers agree.
+    for (std::size_t i = 0; i <= line.size() && !keys_.empty(); ++i) keys_.pop_front();
+    return line;
+  }
+
+  [[nodiscard]] bool shown(std::string_view text) const {
+    for (const auto& m : messages)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::vector<std::string> messages;
+  std::string console;
+  std::vector<std::uint8_t> last_frame;
+  bool mouse_is_present = false;
+  bool graphics = false;
+  int presents = 0;
+  int bells = 0;
+
+ private:
+  std::deque<int> keys_;
+  std::deque<int> waiting_keys_;
+  std::deque<MouseReading> mouse_;
+  std::deque<std::string> console_lines_;
+  std::int64_t now_us_ = 0;
+};
+
+}  // namespace vx::testing
