@@ -22,7 +22,6 @@ class ScriptedHost : public Host {
   void type_line(std::string_view line) {
     type(line);
     keys_.push_back(keys::kEnter);
-    console_lines_.emplace_back(line);
   }
   void push_extended(int scan_code) {
     keys_.push_back(keys::kExtended);
@@ -65,12 +64,16 @@ class ScriptedHost : public Host {
   void message_shown(std::string_view text) override { messages.emplace_back(text); }
   void bell() override { ++bells; }
   void console_write(std::string_view text) override { console += text; }
+  // The console reads the same key script up to Enter.
   std::string read_console_line() override {
-    if (console_lines_.empty()) throw QuitRequest{};
-    std::string line = console_lines_.front();
-    console_lines_.pop_front();
-    // The same line was also queued as keys; drop them so both readers agree.
-    for (std::size_t i = 0; i <= line.size() && !keys_.empty(); ++i) keys_.pop_front();
+    if (keys_.empty()) throw QuitRequest{};
+    std::string line;
+    while (!keys_.empty()) {
+      int key = keys_.front();
+      keys_.pop_front();
+      if (key == keys::kEnter || key == '\n') break;
+      line.push_back(static_cast<char>(key));
+    }
     return line;
   }
 
@@ -92,7 +95,6 @@ class ScriptedHost : public Host {
   std::deque<int> keys_;
   std::deque<int> waiting_keys_;
   std::deque<MouseReading> mouse_;
-  std::deque<std::string> console_lines_;
   std::int64_t now_us_ = 0;
 };
 
