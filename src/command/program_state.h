@@ -35,8 +35,6 @@ struct ProgramState {
   [[nodiscard]] int batch_depth() const { return static_cast<int>(batch_stack.size()) - 1; }
 
   bool line_ready = false;
-  // The line as typed or read, before the conversion to upper case.
-  std::string typed_line;
   OwnedFile log;
   [[nodiscard]] bool log_on() const { return log != nullptr; }
 
