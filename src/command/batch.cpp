@@ -56,7 +56,7 @@ void pause_batch(Program& p, const std::string& text) {
     return;
   }
   p.messages.print_on(MessageLine::kTop, "Pausing - Type any key to continue...");
-  p.wait_key();
+  (void)p.messages.wait_for_key();
 }
 
 }  // namespace

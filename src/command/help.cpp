@@ -27,7 +27,7 @@ void start_page(Program& p) {
 
 void page_pause(Program& p) {
   p.messages.print("Press any key to continue>>");
-  p.wait_key();
+  (void)p.messages.wait_for_key();
   start_page(p);
 }
 

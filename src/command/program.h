@@ -44,11 +44,6 @@ struct Program {
 
   // Shows the screen as it stands now (throttled by the front end).
   void present(bool force = false) { host.present(device.frame(), force); }
-  // Waits for one key with the screen shown as it stands.
-  int wait_key() {
-    present(true);
-    return host.read_key();
-  }
 };
 
 using CommandHandler = void (*)(Program&);

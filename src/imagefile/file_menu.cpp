@@ -128,21 +128,10 @@ std::string show_page(FileMenuScreen& screen, const fs::path& path, const std::v
   return screen.ask("OPTION>> ");
 }
 
-// The root of the drive the directory lies on: the longest drive mapping that
-// holds it, else the file system's root.
+// The root of the current drive, else the file system's root.
 fs::path drive_root(const fs::path& path) {
-  fs::path best = path.root_path();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string mapped = drive_directory(letter);
-    if (mapped.empty()) continue;
-    std::error_code error;
-    fs::path root = fs::weakly_canonical(mapped, error);
-    if (error) continue;
-    auto [end_root, end_path] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    bool holds = end_root == root.end() || (std::next(end_root) == root.end() && end_root->empty());
-    if (holds && root.string().size() > best.string().size()) best = root;
-  }
-  return best;
+  std::string root = current_drive_directory();
+  return root.empty() ? path.root_path() : fs::path(root);
 }
 
 int reply_number(std::string_view reply) {
