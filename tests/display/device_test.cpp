@@ -9,26 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "display/screen_probe.h"
 #include "support/scripted_host.h"
 
 namespace vx {
 namespace {
 
-using Pixel = std::pair<int, int>;  // line, sample
+using testing::lit_pixels;
+using testing::Pixel;
 
 Device small_screen() {
   Device device;
   device.set_type(4);  // vga320: 320 x 200, 256 levels
   device.set_graphics_mode();
   return device;
-}
-
-std::set<Pixel> lit_pixels(const Device& device) {
-  std::set<Pixel> lit;
-  for (int line = 1; line <= device.lines(); ++line)
-    for (int sample = 1; sample <= device.samples(); ++sample)
-      if (device.read_pixel(line, sample) != 0) lit.insert({line, sample});
-  return lit;
 }
 
 TEST(DeviceLine, DrawsExactPixelSets) {
