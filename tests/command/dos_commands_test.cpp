@@ -6,42 +6,23 @@
 
 #include <cstdlib>
 
+#include "imagefile/image_fixtures.h"
 #include "support/command_session.h"
 
 namespace vx {
 namespace {
 
 using testing::CommandSession;
-using testing::ScratchDirectory;
+using testing::EnvironmentSetting;
+using testing::WorkingDirectory;
 
 std::vector<std::uint8_t> screen_of(const CommandSession& s) {
   auto levels = s.program.device.frame().levels;
   return {levels.begin(), levels.end()};
 }
 
-// Sets COMSPEC for the life of the object.
-class ShellVariable {
- public:
-  explicit ShellVariable(const std::string& value) {
-    if (const char* old = std::getenv("COMSPEC")) old_ = old;
-    setenv("COMSPEC", value.c_str(), 1);
-  }
-  ~ShellVariable() {
-    if (old_.empty()) {
-      unsetenv("COMSPEC");
-    } else {
-      setenv("COMSPEC", old_.c_str(), 1);
-    }
-  }
-  ShellVariable(const ShellVariable&) = delete;
-  ShellVariable& operator=(const ShellVariable&) = delete;
-
- private:
-  std::string old_;
-};
-
 // A stand-in shell that writes the words it was given to ARGS.TXT.
-std::string recording_shell(const ScratchDirectory& dir) {
+std::string recording_shell(const WorkingDirectory& dir) {
   dir.write("shell.sh", "#!/bin/sh\necho \"[$*]\" > \"" + (dir.path() / "ARGS.TXT").string() + "\"\n");
   std::string path = (dir.path() / "shell.sh").string();
   ::chmod(path.c_str(), 0755);
@@ -49,7 +30,7 @@ std::string recording_shell(const ScratchDirectory& dir) {
 }
 
 TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   for (const char* name : {"moon.img", "MARS.IMG", "notes.txt"}) dir.write(name, "12345");
   dir.make_directory("DATA.IMG");
   CommandSession session;
@@ -75,7 +56,7 @@ TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
 }
 
 TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   dir.write("sub/one.lbl", "");
   dir.write("sub/two.img", "");
   struct Case {
@@ -93,7 +74,7 @@ TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
 }
 
 TEST(DosCommands, MasksWithShellCharactersRunNothing) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   for (const char* line : {"DIR $(touch${IFS}PWNED)", "DIR `touch${IFS}PWNED`", "DIR *;touch${IFS}PWNED",
                            "DIR *|touch${IFS}PWNED", "DIR *&&touch${IFS}PWNED", "TYPE x;touch${IFS}PWNED"}) {
     CommandSession session;
@@ -105,7 +86,7 @@ TEST(DosCommands, MasksWithShellCharactersRunNothing) {
 }
 
 TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   dir.write("Notes.txt", std::string("first line\r\nsecond\x1b[2J\0line\nno end", 36));
   CommandSession session;
   session.host.type("k");
@@ -120,8 +101,8 @@ TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
 }
 
 TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
-  ScratchDirectory dir;
-  ShellVariable shell(recording_shell(dir));
+  WorkingDirectory dir;
+  EnvironmentSetting shell("COMSPEC", recording_shell(dir));
   struct Case {
     const char* line;
     const char* words;
@@ -138,7 +119,7 @@ TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
 }
 
 TEST(DosCommands, ShellThatCannotStartIsReported) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   dir.write("plain.txt", "not a program");
   struct Case {
     std::string shell;
@@ -146,7 +127,7 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
   } cases[] = {{(dir.path() / "NOWHERE").string(), "Program file not found."},
                {(dir.path() / "plain.txt").string(), "Access to program file denied."}};
   for (const auto& c : cases) {
-    ShellVariable shell(c.shell);
+    EnvironmentSetting shell("COMSPEC", c.shell);
     CommandSession session;
     execute_command_line(session.program, "SYSTEM");
     EXPECT_TRUE(session.host.shown("DOS EXEC call failed.  Error is: ")) << c.shell;
@@ -155,7 +136,7 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
 }
 
 TEST(DosCommands, CdChangesTheDirectoryAndIgnoresBadPaths) {
-  ScratchDirectory dir;
+  WorkingDirectory dir;
   dir.make_directory("Sub");
   CommandSession session;
   for (const char* line : {"CD", "CD NOWHERE", "CD\\SUB"}) execute_command_line(session.program, line);
