@@ -4,6 +4,7 @@
 #include "command/dos_commands.h"
 #include "command/help.h"
 #include "command/keywords.h"
+#include "command/label_listing.h"
 #include "command/loop_commands.h"
 #include "command/menu.h"
 #include "display/text_command.h"
@@ -34,7 +35,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {20, "SYS", system_command},
       {21, ">", system_command},
       {22, "MEN", menu_command},
-      {23, "LAB", not_implemented_command},
+      {23, "LAB", label_command},
       {24, "TEX", text_command},
       {25, "OVE", not_implemented_command},
       {26, "BRO", not_implemented_command},
