@@ -12,8 +12,8 @@ using testing::CommandSession;
 using testing::WorkingDirectory;
 
 // A keyword label of exactly label_lines lines (NOTE_k on line k - 1, the END
-// line the last), for a
-// 2 x 4 image of 8-bit samples in records of 4 bytes, or in a detached file.
+// line the last), for a 2 x 4 image of 8-bit samples in records of 4 bytes, or
+// in a detached file.
 std::string label_of(int label_lines, const std::string& pointer) {
   std::string text = "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 256\r\n^IMAGE = " +
                      pointer + "\r\nOBJECT = IMAGE\r\nLINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\n";
