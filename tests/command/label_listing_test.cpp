@@ -9,7 +9,7 @@ namespace vx {
 namespace {
 
 using testing::CommandSession;
-using testing::WorkingDirectory;
+using testing::ScratchWorkingDirectory;
 
 // A keyword label of exactly label_lines lines (NOTE_k on line k - 1, the END
 // line the last), for a 2 x 4 image of 8-bit samples in records of 4 bytes, or
@@ -38,7 +38,7 @@ constexpr char kPagePrompt[] = "<< Hit Q to quit, or any other key to continue..
 constexpr char kReturnPrompt[] = "<< Press any key to return to command line >>";
 
 TEST(Label, ThirtyLinesPauseOnceAndReturnToTheSamePalette) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   std::string label = label_of(30, "257");
   dir.write("IMG.IMG", label + std::string(1024 - label.size(), ' ') + "ABCDEFGH");
   CommandSession session;
@@ -63,7 +63,7 @@ TEST(Label, ThirtyLinesPauseOnceAndReturnToTheSamePalette) {
 }
 
 TEST(Label, QAtThePagePromptEndsWithoutTheReturnPrompt) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   std::string label = label_of(30, "257");
   dir.write("IMG.IMG", label + std::string(1024 - label.size(), ' ') + "ABCDEFGH");
   CommandSession session;
@@ -76,7 +76,7 @@ TEST(Label, QAtThePagePromptEndsWithoutTheReturnPrompt) {
 }
 
 TEST(Label, DetachedImageListsTheLabelFile) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("IMG.LBL", label_of(12, "\"IMG.DAT\""));
   dir.write("IMG.DAT", "NOT A LABEL LINE");
   CommandSession session;
