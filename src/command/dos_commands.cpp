@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "command/command_loop.h"
 #include "command/command_table.h"
 #include "command/keywords.h"
 #include "command/text_mode.h"
@@ -131,6 +132,29 @@ int run_in_text_mode(Program& p, int slot) {
   return run_shell(user_shell(), command);
 }
 
+struct ClosedImage {
+  bool reopen = false;
+  std::string name;
+  bool in_memory = false;
+};
+
+// The image is closed while the program is away and opened again afterwards,
+// from memory-sized or not as it was.
+ClosedImage close_image_for_escape(Program& p) {
+  if (!p.units.image_open) return {};
+  ClosedImage closed{true, p.units.current_file, has_memory_copy(p.units)};
+  if (report_if_not_empty(p, close_image(p.units, 0))) closed.reopen = false;
+  p.units.image_open = false;
+  return closed;
+}
+
+void reopen_image(Program& p, const ClosedImage& image) {
+  if (!image.reopen) return;
+  bool blank = image.name.find(' ') != std::string::npos;
+  std::string name = blank ? "\"" + image.name + "\"" : image.name;
+  execute_command_line(p, "FIL " + name + (image.in_memory ? "" : " NOM"));
+}
+
 }  // namespace
 
 // CD [path]
@@ -143,9 +167,12 @@ void cd_command(Program& p) {
 void system_command(Program& p) {
   const int slot = command_slot(p.command_line);
   KeptPicture picture = leave_picture(p);
+  ClosedImage image = close_image_for_escape(p);
   if (const char* browse = std::getenv("VXBROWSE")) p.state.swap_file = std::string(browse) + "VANTSWAP.FIL";
   int error_number = run_in_text_mode(p, slot);
-  return_to_picture(p, picture);
+  restore_graphics(p, picture);
+  reopen_image(p, image);
+  redraw_picture(p, picture);
   if (error_number == 0) {
     p.messages.print_on(MessageLine::kTop, "Successful, executed program returned.");
   } else {

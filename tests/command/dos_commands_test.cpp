@@ -135,6 +135,29 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
   }
 }
 
+TEST(DosCommands, OpenImageIsOpenedAgainAndItsFileLineLogged) {
+  ScratchWorkingDirectory dir;
+  std::string label =
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\n"
+      "LINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
+  dir.write("Moon Map.img", label + std::string(256 - label.size(), ' ') + "ABCDEFGH");
+  struct Case {
+    const char* open;
+    const char* logged;
+  } cases[] = {{"FILE \"Moon Map.img\"", "FIL \"MOON MAP.IMG\"\n"},
+               {"FILE \"Moon Map.img\" NOM", "FIL \"MOON MAP.IMG\" NOM\n"}};
+  for (const auto& c : cases) {
+    CommandSession session;
+    for (const char* line : {c.open, "LOG ON", "DIR"}) session.host.type_line(line);
+    session.host.type("k");
+    session.run({});
+    session.program.state.log.reset();
+    EXPECT_EQ(dir.read("VANTIX.LOG"), std::string("LOG ON\n") + c.logged);
+    EXPECT_TRUE(session.program.units.image_open) << c.open;
+    EXPECT_EQ(session.program.units.current_file, "Moon Map.img");
+  }
+}
+
 TEST(DosCommands, CdChangesTheDirectoryAndIgnoresBadPaths) {
   ScratchWorkingDirectory dir;
   dir.make_directory("Sub");
