@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "platform/interrupt.h"
@@ -28,6 +29,8 @@ struct SdlDeleter {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
+
+bool named(const char* variable) { return variable != nullptr && *variable != '\0'; }
 
 std::int64_t now_us() {
   auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -119,8 +122,13 @@ SdlHost::~SdlHost() {
 std::string SdlHost::open() {
   // Ctrl-C in the terminal stays ours: SDL must not turn it into a close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a Wayland display, probing for one only prints complaints.
+  if (!named(std::getenv("WAYLAND_DISPLAY"))) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
   started_ = true;
+  // SDL falls back to drivers that show nothing; then there is no window to use.
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") return "no display that can be opened";
   int width = 640;
   int height = 480;
   SDL_Rect usable{};
@@ -335,16 +343,10 @@ void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
   }
 }
 
-bool display_named() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 }  // namespace
 
 std::unique_ptr<Host> open_window_host(std::string& failure) {
-  if (!display_named()) {
+  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY"))) {
     failure = "no display";
     return nullptr;
   }
