@@ -41,9 +41,10 @@ TEST(VantixRun, UnknownCommandIsInvalidAndExitEndsTheRun) {
   ChildProcess child({"--headless"});
   run_to_end(child, "XYZZY\nexit\nXYZZY\n");
   EXPECT_EQ(child.status, 0) << child.err;
-  std::size_t invalid = child.out.find("INVALID!");
+  // One line per message, its trailing blank trimmed.
+  std::size_t invalid = child.out.find("\nINVALID!\n");
   ASSERT_NE(invalid, std::string::npos) << child.out;
-  EXPECT_EQ(child.out.find("INVALID!", invalid + 1), std::string::npos) << "nothing runs after EXIT";
+  EXPECT_EQ(child.out.find("INVALID!", invalid + 2), std::string::npos) << "nothing runs after EXIT";
 }
 
 TEST(VantixRun, ScreenshotShowsTheLastScreenThroughItsPalette) {
