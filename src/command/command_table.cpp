@@ -4,6 +4,7 @@
 #include "command/loop_commands.h"
 #include "display/text_command.h"
 #include "imagefile/file_command.h"
+#include "imagefile/save_command.h"
 
 namespace vx {
 
@@ -24,7 +25,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {13, "QUI", done_command},
       {14, "DON", done_command},
       {15, "BAT", not_implemented_command},
-      {16, "SAV", not_implemented_command},
+      {16, "SAV", save_command},
       {17, "CD", not_implemented_command},
       {18, "DIR", not_implemented_command},
       {19, "TYP", not_implemented_command},
