@@ -59,7 +59,8 @@ void log_line(Program& p) {
 }  // namespace
 
 void execute_command_line(Program& p, const std::string& line) {
-  p.command_line = to_upper_ascii(line.substr(0, kCommandLineMax));
+  p.typed_line = line.substr(0, kCommandLineMax);
+  p.command_line = to_upper_ascii(p.typed_line);
   int slot = command_slot(p.command_line);
   if (slot == 0) {
     unrecognised(p);

@@ -39,7 +39,8 @@ struct Program {
   RefreshBuffer refresh{store};
   ImageUnits units;
   ImageBuffers buffers;
-  std::string command_line;
+  std::string command_line;  // upper-cased before dispatch
+  std::string typed_line;    // the same line as typed, for file names
 
   // Shows the screen as it stands now (throttled by the front end).
   void present(bool force = false) { host.present(device.frame(), force); }
