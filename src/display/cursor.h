@@ -27,6 +27,9 @@ struct ScreenPoint {
   int sample = 1;
 };
 
+// Shown while a command waits for the user to place the cursor.
+inline constexpr char kCursorInstructions[] = "Arrow keys move; +,- changes cursor increment; '.' to exit.";
+
 // Cursor keys as one code: extended keys come back as their scan code + 128.
 inline constexpr int kExtendedKeyOffset = 128;
 

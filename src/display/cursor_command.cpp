@@ -12,7 +12,7 @@ void cursor_command(Program& p) {
   Keyword<std::int16_t> dsl = get_integer(p.command_line, "DSL", 1);
   ScreenPoint point{dsl.value, get_integer(p.command_line, "DSS", 1).value};
   if (!dsl.present()) {
-    p.messages.print_on(MessageLine::kSecondToLast, "Arrow keys move; +,- changes cursor increment; '.' to exit.");
+    p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
     point = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
     char line[48];
     std::snprintf(line, sizeof line, "CURSOR DSL %d DSS %d", point.line, point.sample);
