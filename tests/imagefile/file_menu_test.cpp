@@ -10,7 +10,7 @@
 namespace vx {
 namespace {
 
-using testing::ScratchDirectory;
+using testing::ScratchWorkingDirectory;
 
 // Answers from a script; records every line and each screen's entry rows.
 class ScriptedMenuScreen : public FileMenuScreen {
@@ -53,14 +53,14 @@ class ScriptedMenuScreen : public FileMenuScreen {
 };
 
 // A directory with subdirectories and files, in no particular order.
-void make_tree(const ScratchDirectory& dir) {
+void make_tree(const ScratchWorkingDirectory& dir) {
   for (const char* name : {"zeta", "Alpha", "mid"}) dir.make_directory(name);
   for (const char* name : {"b.img", "A.IMG", "c.lbl", "d.IMG"}) dir.write(name, "x");
   dir.write("mid/inner.img", "x");
 }
 
 TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -75,7 +75,7 @@ TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
 }
 
 TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -88,7 +88,7 @@ TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
 }
 
 TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < 20; ++k) dir.write("F" + std::to_string(100 + k) + ".IMG", "x");
   Allocator allocator;
   std::string mask = "*.*";
@@ -109,7 +109,7 @@ TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
 }
 
 TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -121,7 +121,7 @@ TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
 }
 
 TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   setenv("VXDRIVE_Q", dir.path().c_str(), 1);
   std::filesystem::current_path(dir.path() / "mid");
@@ -136,7 +136,7 @@ TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
 }
 
 TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   setenv("VXDRIVE_Q", (dir.path() / "zeta").c_str(), 1);
   Allocator allocator;
@@ -148,7 +148,7 @@ TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
 }
 
 TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < kFileMenuEntriesMax; ++k) dir.write("F" + std::to_string(k), "");
   Allocator allocator;
   std::string mask = "*.*";
@@ -159,7 +159,7 @@ TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
 }
 
 TEST(FileMenu, ChangeToPathEntersTheDirectoryPartOfAMask) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   EXPECT_TRUE(change_to_path("*.IMG"));
   EXPECT_EQ(std::filesystem::current_path(), dir.path());
