@@ -16,9 +16,9 @@ namespace vx {
 const std::array<CommandEntry, 41>& command_table() {
   static const std::array<CommandEntry, 41> table{{
       {1, "FIL", not_implemented_command},
-      {2, "DIS", not_implemented_command},
+      {2, "DIS", display_command},
       {3, "ERA", erase_command},
-      {4, "SET", not_implemented_command},
+      {4, "SET", set_command},
       {5, "HIS", not_implemented_command},
       {6, "PAL", not_implemented_command},
       {7, "STR", stretch_command},
