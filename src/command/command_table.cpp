@@ -7,6 +7,9 @@
 #include "command/label_listing.h"
 #include "command/loop_commands.h"
 #include "command/menu.h"
+#include "command/set_command.h"
+#include "display/display_command.h"
+#include "display/screen_commands.h"
 #include "display/text_command.h"
 #include "imagefile/file_command.h"
 #include "imagefile/save_command.h"
@@ -16,15 +19,15 @@ namespace vx {
 const std::array<CommandEntry, 41>& command_table() {
   static const std::array<CommandEntry, 41> table{{
       {1, "FIL", file_command},
-      {2, "DIS", not_implemented_command},
-      {3, "ERA", not_implemented_command},
-      {4, "SET", not_implemented_command},
+      {2, "DIS", display_command},
+      {3, "ERA", erase_command},
+      {4, "SET", set_command},
       {5, "HIS", not_implemented_command},
       {6, "PAL", not_implemented_command},
-      {7, "STR", not_implemented_command},
-      {8, "CUR", not_implemented_command},
+      {7, "STR", stretch_command},
+      {8, "CUR", cursor_command},
       {9, "PRO", not_implemented_command},
-      {10, "REF", not_implemented_command},
+      {10, "REF", refresh_command},
       {11, "HEL", help_command},
       {12, "EXI", done_command},
       {13, "QUI", done_command},
