@@ -2,6 +2,7 @@
 
 #include "command/keywords.h"
 #include "command/loop_commands.h"
+#include "palette/palette_command.h"
 
 namespace vx {
 
@@ -12,7 +13,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {3, "ERA", not_implemented_command},
       {4, "SET", not_implemented_command},
       {5, "HIS", not_implemented_command},
-      {6, "PAL", not_implemented_command},
+      {6, "PAL", palette_command},
       {7, "STR", not_implemented_command},
       {8, "CUR", not_implemented_command},
       {9, "PRO", not_implemented_command},

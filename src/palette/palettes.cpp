@@ -51,4 +51,14 @@ void erase_palette_bar(Device& device) {
   fill_bar(device, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, device.samples())), 0));
 }
 
+void draw_palette_bar_with_marker(Device& device, int n, int colour) {
+  n = std::clamp(n, 1, std::max(1, device.colours()));
+  draw_palette_bar(device, n);
+  const int cell = device.samples() / n;
+  const int width = std::min(cell, 8);
+  const int line = device.lines() - width / 2 - device.lines() / 20;
+  const int sample = colour * cell - width / 2 - cell / 2;
+  device.fill_rectangle(line - 4, sample, 8, width, device.highest_level());
+}
+
 }  // namespace vx

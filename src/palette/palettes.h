@@ -27,5 +27,7 @@ void choose_pseudo_colour(Device& device, Palettes& palettes, int number);
 // The bar over the bottom tenth of the screen, and its erasure to level 0.
 void draw_palette_bar(Device& device, int n);
 void erase_palette_bar(Device& device);
+// The bar with the editing marker under colour `colour` (1 … n).
+void draw_palette_bar_with_marker(Device& device, int n, int colour);
 
 }  // namespace vx
