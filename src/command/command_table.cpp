@@ -2,6 +2,7 @@
 
 #include "command/keywords.h"
 #include "command/loop_commands.h"
+#include "display/text_command.h"
 #include "palette/palette_command.h"
 
 namespace vx {
@@ -31,7 +32,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {21, ">", not_implemented_command},
       {22, "MEN", not_implemented_command},
       {23, "LAB", not_implemented_command},
-      {24, "TEX", not_implemented_command},
+      {24, "TEX", text_command},
       {25, "OVE", not_implemented_command},
       {26, "BRO", not_implemented_command},
       {27, "PLO", not_implemented_command},

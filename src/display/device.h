@@ -3,6 +3,7 @@
 // Screen positions are (line, sample), both counted from 1, line 1 at the top.
 // Writes outside the screen are dropped; reads outside it give 0.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -32,7 +33,7 @@ struct TextSizes {
 
 inline constexpr int kDisplayTypeCount = 22;
 
-// The row of the table for a code 0..21.
+// The row of the table for a code 0..21 (other codes give the row of 0).
 [[nodiscard]] const DisplayType& display_type(int code);
 // Code of a keyword, compared without regard to case; -1 when none matches.
 [[nodiscard]] int display_type_code(std::string_view keyword);
@@ -73,6 +74,17 @@ class Device {
   [[nodiscard]] Frame frame() const;
 
  private:
+  // The part of a run that lies on the screen.
+  struct Span {
+    std::size_t screen = 0;   // index of its first pixel
+    std::size_t skipped = 0;  // levels of the run left of the screen
+    std::size_t count = 0;
+  };
+  [[nodiscard]] bool on_screen(int line, int sample) const;
+  [[nodiscard]] std::size_t index(int line, int sample) const;
+  [[nodiscard]] std::uint8_t stored(std::uint8_t level) const;
+  [[nodiscard]] Span clip(int line, int first_sample, std::size_t count) const;
+
   Host* host_ = nullptr;
   int type_ = 0;
   int samples_ = 0;

@@ -16,6 +16,12 @@ class Host;
 
 enum class MessageLine { kTop = 0, kSecondToLast = 1, kBottom = 2 };
 
+// One key as the user pressed it: an extended key is its scan code.
+struct KeyPress {
+  int code = 0;
+  bool extended = false;
+};
+
 class MessageOutput {
  public:
   MessageOutput(Device& device, Host& host) : device_(device), host_(host) {}
@@ -27,6 +33,9 @@ class MessageOutput {
   // With a history, Up and Down recall earlier lines as a shell does.
   [[nodiscard]] std::string read_line(std::size_t max_chars, std::vector<std::string>* history = nullptr);
 
+  // Shows the screen and waits for one key (both codes of an extended key).
+  [[nodiscard]] KeyPress wait_for_key();
+
   void set_position(int line, int sample) { line_ = line; sample_ = sample; }
   [[nodiscard]] int line() const { return line_; }
   [[nodiscard]] int sample() const { return sample_; }
@@ -34,6 +43,13 @@ class MessageOutput {
   void forget_widths() { widths_ = {}; }
 
  private:
+  struct Recall;
+  [[nodiscard]] int normal_size() const;
+  [[nodiscard]] int fixed_line(MessageLine which) const;
+  void write_console_line(std::string_view text);
+  void echo(std::string_view text);
+  void replace_echo(std::string& buffer, std::string replacement, int start_sample);
+
   Device& device_;
   Host& host_;
   int line_ = 0;

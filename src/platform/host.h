@@ -39,8 +39,10 @@ struct MouseReading {
 namespace keys {
 inline constexpr int kExtended = 0;
 inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
 inline constexpr int kEnter = 13;
 inline constexpr int kEscape = 27;
+inline constexpr int kShiftTab = 15;
 inline constexpr int kHome = 71;
 inline constexpr int kUp = 72;
 inline constexpr int kPageUp = 73;
@@ -49,6 +51,8 @@ inline constexpr int kRight = 77;
 inline constexpr int kEnd = 79;
 inline constexpr int kDown = 80;
 inline constexpr int kPageDown = 81;
+inline constexpr int kInsert = 82;
+inline constexpr int kDelete = 83;
 inline constexpr int kCtrlLeft = 115;
 inline constexpr int kCtrlRight = 116;
 }  // namespace keys
@@ -83,6 +87,9 @@ class Host {
   // Text console (graphics inactive). read_console_line blocks like read_key.
   virtual void console_write(std::string_view text) = 0;
   [[nodiscard]] virtual std::string read_console_line() = 0;
+
+  // The last screen presented (empty when none), for a screenshot at the end.
+  [[nodiscard]] virtual Frame last_frame() const { return {}; }
 };
 
 }  // namespace vx

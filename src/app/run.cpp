@@ -1,0 +1,55 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "command/command_loop.h"
+#include "command/program.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/png_writer.h"
+#include "platform/interrupt.h"
+#include "platform/sdl/sdl_host.h"
+#include "support/stops.h"
+
+namespace vx {
+
+namespace {
+
+std::unique_ptr<Host> choose_host(const Options& options) {
+  if (!options.headless) {
+    std::string failure;
+    std::unique_ptr<Host> window = open_window_host(failure);
+    if (window) return window;
+    std::fprintf(stderr, "vantix: no window (%s), running headless\n", failure.c_str());
+  }
+  return std::make_unique<HeadlessHost>();
+}
+
+int run_with(Host& host, const Options& options) {
+  // The program object is large; it lives on the heap for the run.
+  auto program = std::make_unique<Program>(host);
+  try {
+    return run_program(*program, options.arguments);
+  } catch (const FatalStop& stop) {
+    // A second Ctrl-C while the fatal stop itself was cleaning up.
+    std::printf("\n%s\n", stop.message.c_str());
+    return 2;
+  }
+}
+
+}  // namespace
+
+int run_vantix(const Options& options) {
+  install_interrupt_handler();
+  std::unique_ptr<Host> host = choose_host(options);
+  int status = run_with(*host, options);
+  if (!options.screenshot_path.empty()) {
+    std::string failure = write_png(options.screenshot_path, host->last_frame());
+    if (!failure.empty()) std::fprintf(stderr, "vantix: %s\n", failure.c_str());
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return status;
+}
+
+}  // namespace vx

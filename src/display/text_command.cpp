@@ -1,0 +1,67 @@
+#include "display/text_command.h"
+
+#include <string>
+#include <string_view>
+
+#include "command/keywords.h"
+#include "command/program.h"
+#include "display/text_drawing.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kTextMax = 80;
+constexpr std::string_view kTextPrompt = "Please enter text:";
+
+// The text between the first quote of the line and the last apostrophe, or the
+// last double quote when there is no apostrophe. A line without quotes gives
+// the command's value unchanged; an unclosed quote runs to the end of the line.
+std::string quoted_text(std::string_view line, const std::string& value) {
+  const std::size_t open = line.find_first_of("'\"");
+  if (open == std::string_view::npos) return value;
+  const bool apostrophe = line.find('\'') != std::string_view::npos;
+  std::size_t close = line.rfind(apostrophe ? '\'' : '"');
+  if (close <= open) close = line.size();
+  return std::string(line.substr(open + 1, close - open - 1));
+}
+
+std::string ask_for_text(Program& p) {
+  p.messages.print_on(MessageLine::kBottom, kTextPrompt);
+  std::string text = p.messages.read_line(kTextMax);
+  const int normal = p.device.text_sizes().normal;
+  erase_text_area(p.device, p.device.lines() - 5, 1, normal,
+                  measure_string(std::string(kTextPrompt) + text, normal), 0);
+  return text;
+}
+
+}  // namespace
+
+// TEXT 'text' [LINE=l] [SAMPLE=s] [NOPROMPT]
+void text_command(Program& p) {
+  const std::string& line = p.command_line;
+  const int at_line = get_integer(line, "LIN", 0).value;
+  const int at_sample = get_integer(line, "SAM", 0).value;
+  const bool no_prompt = keyword_present(line, "NOP");
+  const Keyword<std::string> value = get_text(line, "TEX", "");
+  const bool given = value.has_value() && !value.value.starts_with("NOP");
+  std::string text;
+  if (given) {
+    text = quoted_text(line, value.value);
+  } else {
+    text = ask_for_text(p);
+    // Without NOPROMPT, REFRESH is to rebuild the picture under the prompt here
+    // once the refresh buffer is in place.
+  }
+
+  if (at_line == 0 || at_sample == 0) {
+    p.messages.print_on(MessageLine::kTop, "TEXT needs LINE and SAMPLE.");
+    return;
+  }
+  p.messages.set_position(at_line - p.device.text_sizes().normal, at_sample);
+  p.messages.print_at_position(text);
+  p.messages.set_position(p.messages.line(), at_sample);
+  if (no_prompt) static_cast<void>(p.messages.wait_for_key());
+}
+
+}  // namespace vx

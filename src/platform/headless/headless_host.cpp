@@ -1,0 +1,78 @@
+#include "platform/headless/headless_host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/interrupt.h"
+#include "support/stops.h"
+
+namespace vx {
+
+std::optional<unsigned char> HeadlessHost::next_byte() {
+  std::fflush(stdout);
+  while (!input_ended_) {
+    stop_if_interrupted();
+    // One byte at a time: what a shell escape runs reads the rest itself.
+    unsigned char byte = 0;
+    ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && errno == EINTR) continue;
+    input_ended_ = true;
+  }
+  return std::nullopt;
+}
+
+bool HeadlessHost::key_waiting() {
+  stop_if_interrupted();
+  return false;
+}
+
+int HeadlessHost::read_key() {
+  for (;;) {
+    std::optional<unsigned char> byte = next_byte();
+    if (!byte) throw QuitRequest{};
+    if (*byte == '\r') continue;
+    return *byte == '\n' ? keys::kEnter : *byte;
+  }
+}
+
+std::string HeadlessHost::read_console_line() {
+  std::string line;
+  for (;;) {
+    std::optional<unsigned char> byte = next_byte();
+    if (!byte) {
+      if (line.empty()) throw QuitRequest{};
+      return line;
+    }
+    if (*byte == '\n') return line;
+    if (*byte != '\r') line.push_back(static_cast<char>(*byte));
+  }
+}
+
+std::int64_t HeadlessHost::clock_us() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+}
+
+void HeadlessHost::wait_ms(int delay_ms) { sleep_ms(delay_ms); }
+
+void HeadlessHost::present(const Frame& frame, bool) {
+  stop_if_interrupted();
+  frame_.keep(frame);
+}
+
+void HeadlessHost::message_shown(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  if (end == std::string_view::npos) return;
+  std::fwrite(text.data(), 1, end + 1, stdout);
+  std::fputc('\n', stdout);
+}
+
+void HeadlessHost::console_write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace vx

@@ -1,0 +1,42 @@
+#pragma once
+// The front end without a window, for scripts and tests. Standard input is the
+// keyboard: each byte is one key, a line end is Enter. Every message the
+// program shows is written as a line on standard output. It never waits on
+// anything but its input (and the delays the program asks for).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/kept_frame.h"
+
+namespace vx {
+
+class HeadlessHost : public Host {
+ public:
+  [[nodiscard]] bool key_waiting() override;
+  [[nodiscard]] int read_key() override;
+  [[nodiscard]] bool mouse_present() override { return false; }
+  [[nodiscard]] MouseReading read_mouse() override { return {}; }
+  [[nodiscard]] std::int64_t clock_us() override;
+  void wait_ms(int delay_ms) override;
+  void present(const Frame& frame, bool force = false) override;
+  void set_graphics(bool) override {}
+  void message_shown(std::string_view text) override;
+  void bell() override {}
+  void console_write(std::string_view text) override;
+  [[nodiscard]] std::string read_console_line() override;
+
+  [[nodiscard]] Frame last_frame() const override { return frame_.view(); }
+
+ private:
+  // The next input byte; nothing at the end of input.
+  [[nodiscard]] std::optional<unsigned char> next_byte();
+
+  KeptFrame frame_;
+  bool input_ended_ = false;
+};
+
+}  // namespace vx
