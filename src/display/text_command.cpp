@@ -47,7 +47,8 @@ void text_command(Program& p) {
   const bool given = value.has_value() && !value.value.starts_with("NOP");
   std::string text;
   if (given) {
-    text = quoted_text(line, value.value);
+    // Annotations keep the case in which they were typed.
+    text = quoted_text(p.typed_line, value.value);
   } else {
     text = ask_for_text(p);
     // Without NOPROMPT, REFRESH is to rebuild the picture under the prompt here

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -89,6 +90,14 @@ TEST(DeviceLine, MatchesTheSteppedAccumulatorOnAndOffTheScreen) {
     EXPECT_EQ(lit_pixels(device), reference_line(l[0], l[1], l[2], l[3], 200, 320))
         << l[0] << "," << l[1] << " - " << l[2] << "," << l[3];
   }
+}
+
+TEST(DeviceLine, FarEndsCostOnlyTheScreenPart) {
+  Device device = small_screen();
+  device.draw_line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 2);
+  std::set<Pixel> diagonal;
+  for (int i = 1; i <= 200; ++i) diagonal.insert({i, i});
+  EXPECT_EQ(lit_pixels(device), diagonal);
 }
 
 TEST(DeviceLine, BoxDrawsTwoOrFourSides) {

@@ -144,8 +144,9 @@ TEST(TextDrawing, HostileArgumentsDrawWithoutHarm) {
   draw_string(device, "POLE", 100, 10, 9, 90.573, 1);  // cosine near -0.01
   draw_string(device, std::string(5000, 'M'), INT_MAX, INT_MIN, 30000, 180, 1);
   draw_string(device, "\xFF\x80", 50, 50, 9, 0, 1);
+  erase_text_area(device, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 0);
+  erase_text_area(device, INT_MAX, INT_MIN, INT_MIN, INT_MIN, 0);
   EXPECT_GE(measure_string(std::string(100000, 'A'), 30000), 0);
-  SUCCEED();
 }
 
 TEST(TextDrawing, EraseAreaCoversTheTextAndClampsAtTheRightEdge) {

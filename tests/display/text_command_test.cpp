@@ -29,6 +29,7 @@ struct Screen {
 // Command lines reach the handler upper-cased, as these are.
 void run(Program& p, const std::string& line) {
   p.command_line = line;
+  p.typed_line = line;
   text_command(p);
 }
 
