@@ -172,6 +172,38 @@ bool load_embedded_palette_or_report(Program& p, const std::string& image_path,
   return true;
 }
 
+namespace {
+
+// A palette file named without a directory lies beside the label.
+std::string beside(const std::string& label_path, const std::string& name) {
+  if (name.find_first_of("\\:/") != std::string::npos) return name;
+  const std::size_t cut = label_path.find_last_of("\\:/");
+  if (cut == std::string::npos) return name;
+  return label_path.substr(0, cut + 1) + name;
+}
+
+}  // namespace
+
+void load_image_palette(Program& p, const OpenResult& opened) {
+  if (opened.gif_colours) {
+    p.palettes.table = opened.gif_colours->colours;
+    p.device.load_palette(gif_map_for_display(p.palettes.table, p.device.colours()));
+    return;
+  }
+  ImageDescriptor& label = p.units.descriptor;
+  const bool detached = !p.units.label_file_path.empty();
+  const std::string& label_path = detached ? p.units.label_file_path : p.units.records.name(0);
+  if (label.palette_offset != 0) {
+    // The offset counts from the label, which starts after an attribute block.
+    std::int64_t offset = label.palette_offset;
+    if (!detached && p.units.records.attribute_block(0)) offset += kAttributeBlockBytes;
+    static_cast<void>(load_embedded_palette_or_report(p, resolve_path(label_path), offset));
+    label.palette_offset = 0;
+  } else if (!label.palette_file.empty()) {
+    static_cast<void>(load_palette_file_or_report(p, beside(label_path, label.palette_file)));
+  }
+}
+
 void palette_command(Program& p) {
   const std::string& line = p.command_line;
   if (keyword_present(line, "SAV")) {

@@ -197,6 +197,49 @@ TEST(PaletteCommandTest, LoadWithoutNameOrWithMaskWaitsForTheFileMenu) {
   }
 }
 
+TEST(ImagePaletteTest, GifMapIsKeptWholeAndShownFitted) {
+  PaletteColours map{};
+  for (std::size_t i = 0; i < 256; ++i) map[i] = grey(static_cast<int>(255 - i));
+  OpenResult opened;
+  opened.gif_colours = GifColourMap{256, map};
+  for (int type : {kVga, kVesa640}) {
+    Screen s(type);
+    load_image_palette(s.p, opened);
+    EXPECT_EQ(s.p.palettes.table, map);
+    if (type == kVga) {
+      for (std::size_t q = 0; q < 16; ++q) EXPECT_EQ(s.in_force()[q], map[16 * q]);
+    } else {
+      EXPECT_EQ(s.in_force()[255], grey(255));
+      EXPECT_EQ(s.in_force()[254], map[254]);
+    }
+  }
+}
+
+TEST_F(PaletteFiles, LabelledImageBringsItsPalette) {
+  std::string image(256, 'L');
+  for (int plane = 0; plane < 3; ++plane)
+    for (int i = 0; i < 256; ++i) image.push_back(static_cast<char>(plane == 0 ? i : 7));
+  std::ofstream(path("IMG.IMG"), std::ios::binary) << image;
+  ASSERT_EQ(write_palette_file(path("Beside.pal"), pseudo_colour_table(9, 256, {}), 256), "");
+
+  Screen s;
+  ASSERT_EQ(s.p.units.records.open(0, path("IMG.IMG"), 'R').message, "");
+  s.p.units.descriptor.palette_offset = 256;
+  s.p.units.descriptor.palette_file = "BESIDE.PAL";  // the object wins over the name
+  load_image_palette(s.p, {});
+  EXPECT_EQ(s.in_force()[200], (Rgb{200, 7, 7}));
+  EXPECT_EQ(s.p.palettes.table[200], (Rgb{200, 7, 7}));
+  EXPECT_EQ(s.p.units.descriptor.palette_offset, 0);
+
+  load_image_palette(s.p, {});  // now the palette file beside the label
+  EXPECT_EQ(s.in_force()[255], (Rgb{240, 0, 240}));
+
+  s.p.units.descriptor.palette_file = "GONE.PAL";
+  load_image_palette(s.p, {});
+  EXPECT_EQ(s.host.messages.back(), kPaletteNotFound);
+  EXPECT_EQ(s.in_force()[255], (Rgb{240, 0, 240}));
+}
+
 // Editing: 16 colours of 16 entries on a 256-level display with 64 gun steps
 // (component step 4); editing starts at colour 8, entries 112 … 127.
 TEST(PaletteEditTest, KeysChangeTheCurrentColourAndItsEntries) {
