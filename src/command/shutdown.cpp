@@ -16,6 +16,7 @@ void release_resources(Program& p) {
     p.state.log.reset();
   }
   p.state.batch_stack.clear();
+  p.state.select_file.reset();
   if (!p.state.startup_directory.empty()) change_directory(p.state.startup_directory);
 }
 
