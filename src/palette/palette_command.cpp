@@ -1,8 +1,11 @@
 #include "palette/palette_command.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "command/file_menu_screen.h"
 #include "command/keywords.h"
+#include "imagefile/file_menu.h"
 #include "palette/palette_cycle.h"
 #include "palette/palette_editor.h"
 #include "palette/palette_file.h"
@@ -47,37 +50,44 @@ void save_palette(Program& p) {
   if (!message.empty()) show_error(p, message);
 }
 
-// Makes the drive and directory part of a DOS path current; false when the
-// directory does not exist.
-bool change_to_path(std::string_view path) {
-  std::size_t start = 0;
-  if (path.size() >= 2 && path[1] == ':') {
-    select_drive(path[0]);
-    start = 2;
-  }
-  const std::size_t last = path.find_last_of("\\/");
-  if (last == std::string_view::npos || last <= start) return true;
-  return change_directory(path.substr(start, last - start));
-}
-
 std::string absolute(const std::string& path) {
   if (path.empty() || path.front() == '/') return path;
   return current_directory() + "/" + path;
 }
 
-void load_named_palette(Program& p) {
-  const std::string value = typed_value(p, "LOA");
+// The name part of a mask typed with a directory ("D:\PAL\*.PAL").
+std::string name_part(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void load_from(Program& p, const std::string& value);
+
+// The palette file menu: lists the palette directory; a chosen file is loaded
+// as "PAL LOAD name", which is also what the command log keeps.
+void palette_file_menu(Program& p) {
+  static_cast<void>(change_to_path(p.state.palette_directory));
+  std::optional<std::string> chosen = choose_file(p, FileMenuMode::kPalette);
+  if (!chosen) return;
+  p.typed_line = "PAL LOAD " + *chosen;
+  p.command_line = to_upper_ascii(p.typed_line);
+  load_from(p, *chosen);
+}
+
+void load_from(Program& p, const std::string& value) {
   const bool mask = value.find('*') != std::string::npos;
+  if (mask) p.state.palette_mask = name_part(value);
   // The name is taken where it was typed, whatever directory change follows.
   const std::string file = absolute(resolve_path(value));
   const std::string remembered = current_directory();
-  if (!value.empty() && change_to_path(value)) p.state.palette_directory = value;
+  const bool has_directory = value.find_first_of("\\/:") != std::string::npos;
+  if (has_directory && change_to_path(value)) p.state.palette_directory = value;
   if (value.empty() || mask) {
-    show_error(p, "Not implemented yet.");
+    palette_file_menu(p);
   } else {
     load_palette_file_or_report(p, file);
   }
-  change_directory(remembered);
+  static_cast<void>(change_directory(remembered));
 }
 
 void edit_palette(Program& p) {
@@ -209,7 +219,7 @@ void palette_command(Program& p) {
   if (keyword_present(line, "SAV")) {
     save_palette(p);
   } else if (keyword_present(line, "LOA")) {
-    load_named_palette(p);
+    load_from(p, typed_value(p, "LOA"));
   } else if (keyword_present(line, "EDI") || keyword_present(line, "DID")) {
     edit_palette(p);
   } else if (keyword_present(line, "DIS")) {

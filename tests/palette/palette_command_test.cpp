@@ -189,12 +189,39 @@ TEST_F(PaletteFiles, LoadFromADirectoryMakesItThePaletteDirectory) {
   EXPECT_EQ(std::filesystem::current_path(), dir_);
 }
 
-TEST(PaletteCommandTest, LoadWithoutNameOrWithMaskWaitsForTheFileMenu) {
-  for (const char* line : {"PAL LOAD", "PAL LOAD *.PAL"}) {
+TEST_F(PaletteFiles, LoadWithoutNameOrWithMaskOffersThePaletteDirectory) {
+  std::filesystem::create_directories(dir_ / "pals");
+  ASSERT_EQ(write_palette_file(path("pals/Jup.pal"), pseudo_colour_table(9, 256, {}), 256), "");
+  std::ofstream(path("pals/notes.txt")) << "x";
+  std::filesystem::current_path(dir_);
+  struct Case {
+    const char* line;
+    const char* choice;  // entries 1 and 2 are the root and the parent
+    bool loaded;
+  };
+  const Case cases[] = {{"PAL LOAD *.PAL", "3", true},   // the mask leaves only Jup.pal
+                        {"PAL LOAD", "3", true},         // all files, Jup.pal first
+                        {"PAL LOAD", "4", false},        // notes.txt: no label, black
+                        {"PAL LOAD pals\\*.*", "q", false}};
+  for (const Case& c : cases) {
     Screen s;
-    s.run(line);
-    EXPECT_TRUE(s.host.shown("Not implemented yet.")) << line;
+    s.p.state.palette_directory = "pals\\";
+    s.host.type_line(c.choice);
+    s.run(c.line);
+    EXPECT_EQ(s.in_force()[255] == (Rgb{240, 0, 240}), c.loaded) << c.line << " " << c.choice;
+    EXPECT_EQ(std::filesystem::current_path(), dir_);
+    if (c.loaded) {
+      EXPECT_TRUE(s.p.command_line.ends_with("/PALS/JUP.PAL")) << s.p.command_line;
+      EXPECT_TRUE(s.p.typed_line.ends_with("/pals/Jup.pal")) << s.p.typed_line;
+    }
   }
+}
+
+TEST_F(PaletteFiles, PlainNameLeavesThePaletteDirectory) {
+  std::filesystem::current_path(dir_);
+  Screen s;
+  s.run("PAL LOAD NONE.PAL");
+  EXPECT_EQ(s.p.state.palette_directory, ".\\PALETTES\\");
 }
 
 TEST(ImagePaletteTest, GifMapIsKeptWholeAndShownFitted) {
