@@ -157,9 +157,11 @@ void cycle_palette(Program& p) {
 
 }  // namespace
 
-bool load_palette_file_or_report(Program& p, const std::string& dos_path) {
-  PaletteColours palette = p.palettes.table;
-  std::string message = read_palette_file(resolve_path(dos_path), p.device.colours(), palette);
+namespace {
+
+// A palette read into a copy of the palette table becomes the table and is
+// loaded; a failed read is shown and changes nothing.
+bool take_or_report(Program& p, const std::string& message, const PaletteColours& palette) {
   if (!message.empty()) {
     show_error(p, message);
     return false;
@@ -169,17 +171,19 @@ bool load_palette_file_or_report(Program& p, const std::string& dos_path) {
   return true;
 }
 
+}  // namespace
+
+bool load_palette_file_or_report(Program& p, const std::string& dos_path) {
+  PaletteColours palette = p.palettes.table;
+  std::string message = read_palette_file(resolve_path(dos_path), p.device.colours(), palette);
+  return take_or_report(p, message, palette);
+}
+
 bool load_embedded_palette_or_report(Program& p, const std::string& image_path,
                                      std::int64_t offset) {
   PaletteColours palette = p.palettes.table;
   std::string message = read_embedded_palette(image_path, offset, palette);
-  if (!message.empty()) {
-    show_error(p, message);
-    return false;
-  }
-  p.palettes.table = palette;
-  p.device.load_palette(palette);
-  return true;
+  return take_or_report(p, message, palette);
 }
 
 namespace {

@@ -24,7 +24,7 @@ void choose_pseudo_colour(Device& device, Palettes& palettes, int number) {
     palettes.table = pseudo_colour_table(number, device.colours(), palettes.table);
     device.load_palette(palettes.table);
   } else if (device.type() == kAti1024Type) {
-    palettes.table = grey_ramp();
+    palettes.table = grey_levels();
     device.load_palette(palettes.table);
   } else {
     device.load_palette(

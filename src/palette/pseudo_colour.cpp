@@ -202,7 +202,7 @@ PaletteColours grey_stretch(const PaletteColours& base, int colours, int low, in
   return palette;
 }
 
-PaletteColours grey_ramp() {
+PaletteColours grey_levels() {
   PaletteColours palette{};
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = {byte(i), byte(i), byte(i)};
   return palette;

@@ -23,6 +23,6 @@ void fit_to_sixteen_colours(PaletteColours& palette);
                                           int high);
 
 // Entry i = (i, i, i) for all 256 entries.
-[[nodiscard]] PaletteColours grey_ramp();
+[[nodiscard]] PaletteColours grey_levels();
 
 }  // namespace vx
