@@ -13,6 +13,7 @@
 #include "display/text_command.h"
 #include "imagefile/file_command.h"
 #include "imagefile/save_command.h"
+#include "palette/palette_command.h"
 
 namespace vx {
 
@@ -23,7 +24,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {3, "ERA", erase_command},
       {4, "SET", set_command},
       {5, "HIS", not_implemented_command},
-      {6, "PAL", not_implemented_command},
+      {6, "PAL", palette_command},
       {7, "STR", stretch_command},
       {8, "CUR", cursor_command},
       {9, "PRO", not_implemented_command},
