@@ -1,6 +1,12 @@
 #pragma once
 // What a label says about the image that follows it. Counts and offsets are
 // held in 32 bits and more, so large archive images do not overflow.
+//
+// The parser only copies what the label says: any field may hold a value no
+// reader can use (negative or zero lines and samples, sample bits other than
+// 1, 4, 8, 16 or 32, a line length of 0 for a compressed image, an image start
+// that is negative or beyond the end of the file). Whoever opens the image
+// checks them before reading a line.
 
 #include <cstdint>
 #include <string>
@@ -12,19 +18,26 @@ struct ImageDescriptor {
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
   std::int64_t line_length = 0;   // bytes from the start of one line to the next
-  std::int64_t prefix_bytes = 0;
-  std::int64_t suffix_bytes = 0;
+  std::int64_t prefix_bytes = 0;  // before the first sample of every line
+  std::int64_t suffix_bytes = 0;  // after the last sample (only enters line_length)
   std::int64_t image_start = 0;   // byte offset of the first line in the image file
   std::int64_t header_bytes = 0;  // first line's offset when image_start is 0
-  std::string detached_image_file;
+  std::string detached_image_file;  // empty: the image is in the label's file
   std::string palette_file;
-  std::int64_t palette_offset = 0;
-  std::int64_t histogram_offset = 0;
-  std::string object_key = "^";
+  std::int64_t palette_offset = 0;    // 0: none
+  std::int64_t histogram_offset = 0;  // 0: none
+  std::string object_key = "^";       // "^" and the selected object's name
   std::string source_file;
   std::int32_t sampling_factor = 1;
-  bool most_significant_first = false;  // 16/32-bit samples reversed when read
+  // 16- and 32-bit samples are stored most significant byte first.
+  bool most_significant_first = false;
+  // 16-bit samples are unsigned (0 to 65535) rather than signed.
   bool unsigned_samples = false;
+  // FITS with BZERO 32768: the file holds signed 16-bit values v and the
+  // sample is v + 32768, i.e. the stored word with its top bit flipped.
+  // Readers apply it after putting the bytes in order; unsigned_samples is
+  // set too.
+  bool fits_zero_offset = false;
   int label_kind_flag = 0;     // 1 after a keyword label, 0 after FITS
   int spectral_table_flag = 1;
   float start_wavelength = 0.0f;

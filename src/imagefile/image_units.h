@@ -1,8 +1,169 @@
 #pragma once
 // The three image units: 0 the current image, 1 and 2 for output.
+//
+// How callers use them (lines and samples count from 1; every call returns a
+// message, empty on success):
+//
+//   OpenResult opened = open_image_for_reading(p.units, p.allocator, p.store, 0, path,
+//                                              label_reading_with(dialogue));
+//   const UnitDescriptor& image = p.units.unit[0];   // lines, samples, sample_bits
+//
+//   // A run of samples as stored, in the machine's byte order: count samples of
+//   // image.sample_bits each (1- and 4-bit samples packed, high bits first).
+//   std::vector<std::uint8_t> run(sample_bytes(image.sample_bits, count));
+//   std::string message = read_samples(p.units, 0, line, first_sample, count, run);
+//
+//   // The 8-bit memory copy, when has_memory_copy(p.units): one byte a sample.
+//   message = read_memory_samples(p.units, line, first_sample, count, run);
+//
+//   // Any sample size as numbers: 16- and 32-bit samples signed unless the
+//   // label says they are unsigned (32-bit values above 2^31 - 1 are clamped).
+//   std::vector<std::int32_t> values(count);
+//   message = read_line_values(p.units, 0, line, first_sample, count, values);
+//
+//   message = close_image(p.units, 0);
+//
+// Output: open_image_for_writing, write_samples (a GIF unit takes one byte a
+// pixel), close_image. A GIF's colour map and a label's palette are handed back
+// in OpenResult / the descriptor for the palette code to load.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imagefile/image_descriptor.h"
+#include "imagefile/label_reader.h"
+#include "imagefile/record_unit.h"
+#include "platform/host.h"
+#include "support/allocator.h"
+#include "support/memory_store.h"
+
+struct GifFileType;
 
 namespace vx {
 
-struct ImageUnits {};
+inline constexpr std::size_t kReadBufferBytes = 30720;
+inline constexpr std::size_t kWriteBufferBytes = 8192;
+
+struct UnitDescriptor {
+  std::int64_t buffer_start_record = 0;
+  int record_size = kDiskRecordBytes;
+  int buffer_capacity = 0;  // records
+  int records_held = 0;
+  std::int64_t header_bytes = 0;
+  std::int64_t image_start = 0;  // replaces the header bytes when nonzero
+  std::int32_t sample_bits = 0;
+  std::int64_t line_length = 0;
+  std::int32_t lines = 0;
+  std::int32_t samples = 0;
+  std::int64_t prefix_bytes = 0;
+  char mode = ' ';  // 'R', 'W', or ' ' while closed
+  bool gif = false;
+  bool most_significant_first = false;
+  bool unsigned_samples = false;
+  bool fits_zero_offset = false;  // 16-bit words delivered with the top bit flipped
+};
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const;
+};
+struct GifEncoderCloser {
+  void operator()(GifFileType* gif) const;
+};
+
+struct GifDecoder {
+  std::unique_ptr<GifFileType, GifCloser> handle;
+  int unit = -1;
+  int line = 0;  // last line decoded
+  bool interlaced = false;
+  std::string path;  // as opened, to start again from the first line
+  std::vector<std::uint8_t> row;
+};
+
+struct GifEncoder {
+  std::unique_ptr<GifFileType, GifEncoderCloser> handle;
+  int unit = -1;
+  std::string path;
+  std::vector<std::uint8_t> row;  // giflib masks the line it is given
+};
+
+struct GifColourMap {
+  int entries = 0;          // colours the file gave
+  PaletteColours colours{};  // entries beyond them are black
+};
+
+// How an open reads a label: label_reading_with() gives the label parser with
+// the caller's dialogue; a test may put in a parse of its own.
+struct LabelReading {
+  std::function<void(std::span<std::uint8_t>)> normalise;
+  std::function<void(std::vector<std::uint8_t>&, ImageDescriptor&, const LabelFileReader&)> parse;
+  // A one-line notice on the top message line ("Loading GIF into memory...").
+  std::function<void(std::string_view)> show_notice;
+};
+[[nodiscard]] LabelReading label_reading_with(LabelDialogue& dialogue);
+
+struct ImageUnits {
+  RecordUnits records;
+  std::array<UnitDescriptor, kUnitCount> unit{};
+  std::array<Block, kUnitCount> buffer{};
+  ImageDescriptor descriptor;  // of the last label read
+  GifDecoder gif_in;
+  GifEncoder gif_out;
+  // Unit 0's 8-bit image, lines x samples bytes, when held.
+  MemoryStore* store = nullptr;
+  StoreBlock memory{};
+  bool memory_switch = true;  // FILE clears it for NOM
+  std::string label_file_path;  // the label's own file when the image is detached
+  bool image_open = false;
+  std::string current_file;
+};
+
+struct OpenResult {
+  std::string message;
+  int status = 0;  // 1 after an illegal unit or a GIF failure
+  // No CD-ROM drive for a time code: print kNoCdromMessage and end the program.
+  bool no_cdrom = false;
+  // A compressed image: its notice was shown, the unit is closed again.
+  bool compressed = false;
+  std::optional<GifColourMap> gif_colours;
+};
+
+struct ImageGeometry {
+  std::int32_t lines = 0;
+  std::int32_t samples = 0;
+  std::int32_t sample_bits = 0;
+};
+
+// Bytes that hold count samples of the given size.
+[[nodiscard]] std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count);
+
+[[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,
+                                                int unit, std::string_view path,
+                                                const LabelReading& reading);
+// A path containing ".GIF" is written as a GIF with the colour map given
+// (the palette in force) and its colour count.
+[[nodiscard]] std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit,
+                                                 std::string_view path, ImageGeometry geometry,
+                                                 const PaletteColours& colour_map, int colours);
+[[nodiscard]] std::string read_samples(ImageUnits& units, int unit, std::int32_t line,
+                                       std::int32_t first_sample, std::int32_t count,
+                                       std::span<std::uint8_t> out);
+[[nodiscard]] bool has_memory_copy(const ImageUnits& units);
+[[nodiscard]] std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
+                                              std::int32_t first_sample, std::int32_t count,
+                                              std::span<std::uint8_t> out);
+[[nodiscard]] std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
+                                           std::int32_t first_sample, std::int32_t count,
+                                           std::span<std::int32_t> out);
+[[nodiscard]] std::string write_samples(ImageUnits& units, int unit, std::int32_t line,
+                                        std::int32_t first_sample, std::int32_t count,
+                                        std::span<const std::uint8_t> source);
+[[nodiscard]] std::string close_image(ImageUnits& units, int unit);
 
 }  // namespace vx

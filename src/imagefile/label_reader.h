@@ -28,6 +28,14 @@ class LabelDialogue {
   virtual void show_error(std::string_view text) = 0;
   // Shows the prompt without a line end and reads a typed line.
   [[nodiscard]] virtual std::string ask(std::string_view prompt) = 0;
+  // The questions are over (the graphics screen is erased again).
+  virtual void finish() {}
+};
+
+// What differs between the viewer and subimage.
+struct LabelOptions {
+  // The 1024 x 896 exchange and the source file derived from the data set.
+  bool derived_geometry = true;
 };
 
 // Reads bytes of the label's file from a byte offset; returns how many it got
@@ -37,9 +45,13 @@ using LabelFileReader = std::function<std::size_t(std::int64_t offset, std::span
 
 // Variable-length records become lines; letters are upper-cased, NULs blanks.
 void normalise_label_block(std::span<std::uint8_t> block);
-// Fills the descriptor; problems are shown through the dialogue and leave a
-// line length of 0 (compressed image) or zero geometry for the caller to test.
+// Fills the descriptor from a normalised block whose last byte ends the text.
+// A keyword label whose END line lies beyond the block is read on through
+// read_file (the block grows). Problems are shown through the dialogue and
+// leave a line length of 0 (compressed image) or zero geometry for the caller
+// to test; every other value is copied as the label gives it.
 void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
-                 LabelDialogue& dialogue, const LabelFileReader& read_file);
+                 LabelDialogue& dialogue, const LabelFileReader& read_file,
+                 const LabelOptions& options = {});
 
 }  // namespace vx

@@ -85,7 +85,11 @@ std::string with_slashes(std::string_view dos_path) {
   return path;
 }
 
-bool inside(const std::string& directory, const std::string& path) {
+// Whether path lies in directory, both taken as the system resolves them.
+bool inside(const std::string& directory_given, const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(directory_given.c_str(), nullptr), &std::free);
+  if (!real) return false;
+  std::string directory = real.get();
   if (directory.empty() || !path.starts_with(directory)) return false;
   return path.size() == directory.size() || path[directory.size()] == '/' || directory.back() == '/';
 }

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <cstring>
+
+#include "imagefile/label_steps.h"
+
+namespace vx {
+namespace {
+
+constexpr std::int64_t kCardBytes = 80;
+constexpr std::int64_t kFitsBlockBytes = 2880;
+
+bool is_end_card(const std::uint8_t* card) {
+  auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  return upper(card[0]) == 'E' && upper(card[1]) == 'N' && upper(card[2]) == 'D';
+}
+
+// Cards up to and including the END card, rounded up to whole 2880-byte
+// blocks. A file with no END card is all header: its size, rounded up.
+std::int64_t fits_header_bytes(const LabelFileReader& read_file, std::span<const std::uint8_t> block) {
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kFitsBlockBytes * 16));
+  std::int64_t offset = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (read_file) {
+      got = std::min(read_file(offset, chunk), chunk.size());
+    } else if (offset < static_cast<std::int64_t>(block.size())) {
+      got = std::min(chunk.size(), block.size() - static_cast<std::size_t>(offset));
+      std::memcpy(chunk.data(), block.data() + offset, got);
+    }
+    std::size_t whole_cards = got / kCardBytes * kCardBytes;
+    for (std::size_t at = 0; at < whole_cards; at += kCardBytes) {
+      if (is_end_card(&chunk[at])) offset += static_cast<std::int64_t>(at) + kCardBytes;
+      if (is_end_card(&chunk[at])) return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
+    }
+    offset += static_cast<std::int64_t>(got);
+    if (got < chunk.size()) return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
+  }
+}
+
+}  // namespace
+
+void read_fits_header(LabelText& label, ImageDescriptor& descriptor, LabelDialogue& dialogue,
+                      const LabelFileReader& read_file) {
+  descriptor.most_significant_first = true;
+  std::int32_t axes = label.integer("NAXIS", 0).value;
+  if (axes == 1 || axes == 2) {
+    descriptor.samples = label.integer("NAXIS1", 1).value;
+    descriptor.lines = axes == 2 ? label.integer("NAXIS2", 1).value : 1;
+    descriptor.sample_bits = label.integer("BITPIX", 16).value;
+  } else {
+    descriptor.lines = 0;
+    descriptor.samples = 0;
+    descriptor.sample_bits = 16;
+    dialogue.show_error("No lines in image, or too many axes.");
+  }
+  descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples);
+  descriptor.prefix_bytes = 0;
+  descriptor.header_bytes = fits_header_bytes(read_file, label.block());
+  // Unsigned 16-bit data is stored as signed values offset by 32768.
+  if (descriptor.sample_bits == 16 && label.real("BSCALE", 1.0f).value == 1.0f &&
+      label.real("BZERO", 0.0f).value == 32768.0f) {
+    descriptor.unsigned_samples = true;
+    descriptor.fits_zero_offset = true;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,165 @@
+#include "imagefile/gif_bridge.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/paths.h"
+
+namespace vx {
+
+void GifCloser::operator()(GifFileType* gif) const {
+  int error = 0;
+  DGifCloseFile(gif, &error);
+}
+
+void GifEncoderCloser::operator()(GifFileType* gif) const {
+  int error = 0;
+  EGifCloseFile(gif, &error);
+}
+
+bool names_gif(std::string_view path) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  for (std::size_t i = 0; i + 4 <= path.size(); ++i)
+    if (path[i] == '.' && upper(path[i + 1]) == 'G' && upper(path[i + 2]) == 'I' && upper(path[i + 3]) == 'F')
+      return true;
+  return false;
+}
+
+namespace {
+
+// Skips the extension record the decoder stands at, block by block.
+bool skip_extension(GifFileType* gif) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+  while (block != nullptr)
+    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+  return true;
+}
+
+void copy_colours(const ColorMapObject* map, GifColourMap& colours) {
+  colours = {};
+  if (map == nullptr || map->Colors == nullptr) return;
+  colours.entries = std::clamp(map->ColorCount, 0, 256);
+  for (int i = 0; i < colours.entries; ++i) {
+    const GifColorType& c = map->Colors[i];
+    colours.colours[static_cast<std::size_t>(i)] = {c.Red, c.Green, c.Blue};
+  }
+}
+
+// Reads records up to the first image and its descriptor.
+std::string find_first_image(GifFileType* gif) {
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return "Error in reading GIF file";
+    if (type == EXTENSION_RECORD_TYPE) {
+      if (!skip_extension(gif)) return "Error in reading GIF extension block";
+      continue;
+    }
+    // A file that ends before any image has nothing to read.
+    if (type != IMAGE_DESC_RECORD_TYPE) return "Error in reading GIF file";
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return "Error in reading GIF image description";
+    return {};
+  }
+}
+
+}  // namespace
+
+std::string open_gif_decoder(GifDecoder& decoder, std::string_view path, ImageGeometry& geometry,
+                             GifColourMap& colours) {
+  decoder.handle.reset();
+  std::string linux_path = resolve_path(path);
+  int error = 0;
+  decoder.handle.reset(linux_path.empty() ? nullptr : DGifOpenFileName(linux_path.c_str(), &error));
+  if (!decoder.handle) return "Error in opening GIF file";
+  GifFileType* gif = decoder.handle.get();
+  std::string message = find_first_image(gif);
+  if (!message.empty()) {
+    decoder.handle.reset();
+    return message;
+  }
+  geometry = {gif->Image.Height, gif->Image.Width, 8};
+  copy_colours(gif->SColorMap != nullptr ? gif->SColorMap : gif->Image.ColorMap, colours);
+  decoder.path = std::string(path);
+  decoder.line = 0;
+  decoder.interlaced = gif->Image.Interlace;
+  decoder.row.assign(static_cast<std::size_t>(std::max(gif->Image.Width, 0)), 0);
+  return {};
+}
+
+bool decode_gif_line(GifDecoder& decoder) {
+  if (!decoder.handle || decoder.row.empty()) return false;
+  if (DGifGetLine(decoder.handle.get(), decoder.row.data(), static_cast<int>(decoder.row.size())) == GIF_ERROR)
+    return false;
+  ++decoder.line;
+  return true;
+}
+
+std::string close_gif_decoder(GifDecoder& decoder) {
+  GifFileType* gif = decoder.handle.release();
+  decoder.line = 0;
+  int error = 0;
+  if (gif != nullptr && DGifCloseFile(gif, &error) == GIF_ERROR) return "Error in closing GIF file";
+  return {};
+}
+
+std::string restart_gif_decoder(GifDecoder& decoder) {
+  std::string path = decoder.path;
+  std::string message = close_gif_decoder(decoder);
+  if (!message.empty()) return message;
+  ImageGeometry geometry;
+  GifColourMap colours;
+  return open_gif_decoder(decoder, path, geometry, colours);
+}
+
+std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGeometry geometry,
+                             const PaletteColours& colour_map, int colours) {
+  encoder.handle.reset();
+  std::string linux_path = resolve_path(path);
+  if (linux_path.empty() || geometry.sample_bits < 1 || geometry.sample_bits > 8 || geometry.lines < 1 ||
+      geometry.samples < 1)
+    return "Error in opening GIF file";
+  std::remove(linux_path.c_str());
+  int error = 0;
+  encoder.handle.reset(EGifOpenFileName(linux_path.c_str(), false, &error));
+  if (!encoder.handle) return "Error in opening GIF file";
+  int entries = 1 << geometry.sample_bits;
+  std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(entries, nullptr),
+                                                                     &GifFreeMapObject);
+  if (!map) return "Error in opening GIF file";
+  for (int i = 0; i < entries; ++i) {
+    const Rgb& c = colour_map[static_cast<std::size_t>(i)];
+    map->Colors[i] = {c.red, c.green, c.blue};
+  }
+  // The colour resolution field counts bits of colour, from the display's colours.
+  int resolution = 1;
+  while ((1 << resolution) < colours && resolution < 8) ++resolution;
+  GifFileType* gif = encoder.handle.get();
+  if (EGifPutScreenDesc(gif, geometry.samples, geometry.lines, resolution, 0, map.get()) == GIF_ERROR ||
+      EGifPutImageDesc(gif, 0, 0, geometry.samples, geometry.lines, false, nullptr) == GIF_ERROR) {
+    encoder.handle.reset();
+    return "Error in opening GIF file";
+  }
+  encoder.row.assign(static_cast<std::size_t>(geometry.samples), 0);
+  encoder.path = std::string(path);
+  return {};
+}
+
+std::string put_gif_line(GifEncoder& encoder, std::span<const std::uint8_t> pixels) {
+  if (!encoder.handle || pixels.empty() || pixels.size() > encoder.row.size()) return "Line off image";
+  std::copy(pixels.begin(), pixels.end(), encoder.row.begin());
+  if (EGifPutLine(encoder.handle.get(), encoder.row.data(), static_cast<int>(pixels.size())) == GIF_ERROR)
+    return "Error writing to file : " + encoder.path;
+  return {};
+}
+
+std::string close_gif_encoder(GifEncoder& encoder) {
+  GifFileType* gif = encoder.handle.release();
+  int error = 0;
+  if (gif != nullptr && EGifCloseFile(gif, &error) == GIF_ERROR) return "Error in closing GIF file";
+  return {};
+}
+
+}  // namespace vx

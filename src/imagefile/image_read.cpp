@@ -1,0 +1,187 @@
+// Reading runs of samples from an open unit: through the record buffer, from
+// the GIF decoder, or from the memory copy of an 8-bit image.
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "imagefile/gif_bridge.h"
+#include "imagefile/unit_buffer.h"
+
+namespace vx {
+
+namespace {
+
+std::string gif_line_error(std::int32_t line) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Error in reading GIF line %d", line);
+  return text;
+}
+
+// GIF lines come in file order only: going back starts again from line 1.
+std::string read_gif_samples(ImageUnits& units, std::int32_t line, std::int32_t first_sample,
+                             std::int32_t count, std::span<std::uint8_t> out) {
+  GifDecoder& decoder = units.gif_in;
+  if (line <= decoder.line) {
+    std::string message = restart_gif_decoder(decoder);
+    if (!message.empty()) return message;
+  }
+  while (decoder.line < line)
+    if (!decode_gif_line(decoder)) return gif_line_error(line);
+  auto from = std::min(static_cast<std::size_t>(first_sample - 1), decoder.row.size());
+  auto n = std::min(static_cast<std::size_t>(count), decoder.row.size() - from);
+  std::copy_n(decoder.row.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.begin() + count, std::uint8_t{0});
+  return {};
+}
+
+// Copies wanted bytes from offset on, refilling the buffer as the run goes on.
+std::string copy_from_file(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  const std::int64_t size = d.record_size;
+  std::int64_t record = offset / size;
+  if (record < d.buffer_start_record || record >= d.buffer_start_record + d.records_held) {
+    std::string message = fill_buffer(units, unit, record);
+    if (!message.empty()) return message;
+  }
+  const std::uint8_t* buffer = units.buffer[static_cast<std::size_t>(unit)].data();
+  std::int64_t position = offset - d.buffer_start_record * size;
+  std::size_t done = 0;
+  for (;;) {
+    auto n = std::min(static_cast<std::size_t>(d.records_held * size - position), out.size() - done);
+    std::memcpy(out.data() + done, buffer + position, n);
+    done += n;
+    if (done == out.size()) return {};
+    std::string message = fill_buffer(units, unit, d.buffer_start_record + d.records_held);
+    if (!message.empty()) return message;
+    position = 0;
+  }
+}
+
+void reverse_samples(std::span<std::uint8_t> bytes, std::size_t width) {
+  for (std::size_t i = 0; i + width <= bytes.size(); i += width) std::reverse(&bytes[i], &bytes[i] + width);
+}
+
+// Signed words stored with an offset of 32768 become the unsigned samples.
+void flip_top_bits(std::span<std::uint8_t> words) {
+  for (std::size_t i = 0; i + 2 <= words.size(); i += 2) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, &words[i], 2);
+    v ^= 0x8000u;
+    std::memcpy(&words[i], &v, 2);
+  }
+}
+
+std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index) {
+  auto i = static_cast<std::size_t>(index);
+  switch (d.sample_bits) {
+    case 1: return (raw[i / 8] >> (7 - i % 8)) & 1;
+    case 4: return (raw[i / 2] >> (i % 2 == 0 ? 4 : 0)) & 15;
+    case 8: return raw[i];
+    case 16: {
+      std::uint16_t v = 0;
+      std::memcpy(&v, &raw[i * 2], 2);
+      return d.unsigned_samples ? std::int32_t{v} : std::int32_t{static_cast<std::int16_t>(v)};
+    }
+    default: {
+      std::uint32_t v = 0;
+      std::memcpy(&v, &raw[i * 4], 4);
+      if (!d.unsigned_samples) return static_cast<std::int32_t>(v);
+      return static_cast<std::int32_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
+    }
+  }
+}
+
+}  // namespace
+
+std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count) {
+  if (sample_bits <= 0 || count <= 0) return 0;
+  return (count * sample_bits - 1) / 8 + 1;
+}
+
+std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit, std::int32_t line,
+                                          std::int32_t first_sample) {
+  std::int64_t base = unit.image_start != 0 ? unit.image_start : unit.header_bytes;
+  std::int64_t along = std::int64_t{unit.sample_bits} * (first_sample - 1) / 8;
+  std::int64_t offset = 0;
+  if (__builtin_mul_overflow(unit.line_length, std::int64_t{line} - 1, &offset) ||
+      __builtin_add_overflow(offset, along, &offset) ||
+      __builtin_add_overflow(offset, unit.prefix_bytes, &offset) ||
+      __builtin_add_overflow(offset, base, &offset))
+    return std::nullopt;
+  return offset;
+}
+
+std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  Block& buffer = units.buffer[static_cast<std::size_t>(unit)];
+  d.records_held = 0;
+  auto bytes = std::span(buffer.data(), static_cast<std::size_t>(d.buffer_capacity) * static_cast<std::size_t>(d.record_size));
+  RecordReadResult got = units.records.read(unit, bytes, record, d.buffer_capacity);
+  if (!got.message.empty()) return got.message;
+  d.buffer_start_record = record;
+  d.records_held = static_cast<int>(got.records);
+  return {};
+}
+
+bool has_memory_copy(const ImageUnits& units) { return units.store != nullptr && units.memory.held(); }
+
+std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                         std::int32_t count, std::span<std::uint8_t> out) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (d.mode != 'R' || line < 1 || line > d.lines) return "Line off image";
+  if (count <= 0) return {};
+  if (first_sample < 1) return "Sample off image";
+  std::int64_t wanted = sample_bytes(d.sample_bits, count);
+  if (wanted <= 0 || static_cast<std::uint64_t>(wanted) > out.size()) return "Line buffer too small";
+  if (unit == 0 && has_memory_copy(units)) return read_memory_samples(units, line, first_sample, count, out);
+  if (d.gif) return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
+                                              : gif_line_error(line);
+  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
+  if (!offset || *offset < 0) return "Error reading from file : " + units.records.name(unit);
+  auto run = out.first(static_cast<std::size_t>(wanted));
+  std::string message = copy_from_file(units, unit, *offset, run);
+  if (!message.empty()) return message;
+  bool stored_big = d.most_significant_first;
+  if (stored_big != (std::endian::native == std::endian::big) && (d.sample_bits == 16 || d.sample_bits == 32))
+    reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
+  if (d.fits_zero_offset && d.sample_bits == 16) flip_top_bits(run);
+  return {};
+}
+
+std::string read_memory_samples(const ImageUnits& units, std::int32_t line, std::int32_t first_sample,
+                                std::int32_t count, std::span<std::uint8_t> out) {
+  const UnitDescriptor& d = units.unit[0];
+  if (!has_memory_copy(units) || line < 1 || line > d.lines) return "Line off image";
+  if (count <= 0) return {};
+  if (first_sample < 1 || static_cast<std::size_t>(count) > out.size()) return "Sample off image";
+  auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1) + first_sample - 1);
+  if (units.store->read(units.memory, offset, out.first(static_cast<std::size_t>(count))) != 0)
+    return "Sample off image";
+  return {};
+}
+
+std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                             std::int32_t count, std::span<std::int32_t> out) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  const std::int32_t bits = d.sample_bits;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32) return "Non valid bits per sample";
+  if (count <= 0) return {};
+  if (static_cast<std::size_t>(count) > out.size()) return "Line buffer too small";
+  if (first_sample < 1) return "Sample off image";
+  // Packed samples: start at the byte that holds the first one.
+  std::int64_t skipped = bits < 8 ? (std::int64_t{first_sample - 1} * bits % 8) / bits : 0;
+  std::int64_t padded = count + skipped;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
+  std::string message =
+      read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
+  if (!message.empty()) return message;
+  for (std::int32_t i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = sample_value(d, raw, skipped + i);
+  return {};
+}
+
+}  // namespace vx

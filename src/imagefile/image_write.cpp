@@ -1,0 +1,122 @@
+// Output units: a labelled file written through an 8192-byte window of
+// records, or a GIF through the encoder.
+
+#include <algorithm>
+#include <cstring>
+
+#include "imagefile/gif_bridge.h"
+#include "imagefile/label_writer.h"
+#include "imagefile/unit_buffer.h"
+#include "support/stops.h"
+
+namespace vx {
+
+namespace {
+
+
+bool usable_bits(std::int32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 32; }
+
+std::uint8_t* window(ImageUnits& units, int unit) { return units.buffer[static_cast<std::size_t>(unit)].data(); }
+
+std::size_t window_bytes(const UnitDescriptor& d) {
+  return static_cast<std::size_t>(d.buffer_capacity) * static_cast<std::size_t>(d.record_size);
+}
+
+// Writes what the window holds and moves it to start at record, cleared.
+std::string move_window(ImageUnits& units, int unit, std::int64_t record) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  std::string message = flush_buffer(units, unit);
+  d.buffer_start_record = record;
+  d.records_held = 0;
+  std::memset(window(units, unit), 0, window_bytes(d));
+  return message;
+}
+
+// Puts bytes into the file at offset through the window.
+std::string put_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  const std::int64_t size = d.record_size;
+  std::int64_t record = offset / size;
+  std::string message;
+  if (record < d.buffer_start_record || record >= d.buffer_start_record + d.buffer_capacity)
+    message = move_window(units, unit, record);
+  std::int64_t position = offset - d.buffer_start_record * size;
+  std::size_t done = 0;
+  for (;;) {
+    auto n = std::min(window_bytes(d) - static_cast<std::size_t>(position), bytes.size() - done);
+    std::memcpy(window(units, unit) + position, bytes.data() + done, n);
+    done += n;
+    d.records_held = std::max(d.records_held, static_cast<int>((position + static_cast<std::int64_t>(n) - 1) / size + 1));
+    if (done == bytes.size()) return message;
+    std::string moved = move_window(units, unit, d.buffer_start_record + d.buffer_capacity);
+    if (message.empty()) message = moved;
+    position = 0;
+  }
+}
+
+}  // namespace
+
+std::string flush_buffer(ImageUnits& units, int unit) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (d.records_held == 0) return {};
+  auto bytes = std::span<const std::uint8_t>(window(units, unit), window_bytes(d));
+  return units.records.write(unit, bytes, d.buffer_start_record, d.records_held);
+}
+
+std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit, std::string_view path,
+                                   ImageGeometry geometry, const PaletteColours& colour_map, int colours) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (d.mode != ' ') static_cast<void>(close_image(units, unit));
+  if (!usable_bits(geometry.sample_bits)) return "Non valid bits per sample";
+  if (geometry.lines < 1 || geometry.samples < 1) return "Line off image";
+  d.lines = geometry.lines;
+  d.samples = geometry.samples;
+  d.sample_bits = geometry.sample_bits;
+  d.line_length = sample_bytes(geometry.sample_bits, geometry.samples);
+  d.mode = 'W';
+  if (names_gif(path)) {
+    std::string message = close_gif_encoder(units.gif_out);
+    if (message.empty()) message = open_gif_encoder(units.gif_out, path, geometry, colour_map, colours);
+    if (!message.empty()) {
+      d = UnitDescriptor{};
+      return message;
+    }
+    units.gif_out.unit = unit;
+    d.gif = true;
+    return {};
+  }
+  UnitOpenResult opened = units.records.open(unit, path, 'W');
+  if (!opened.message.empty()) {
+    d = UnitDescriptor{};
+    return opened.message;
+  }
+  Block buffer(allocator, kWriteBufferBytes, "IMAGEIO", __LINE__);
+  if (!buffer) throw FatalStop{"Not enough memory for ImageBuffer.\n"};
+  std::memset(buffer.data(), 0, buffer.size());
+  units.buffer[static_cast<std::size_t>(unit)] = std::move(buffer);
+  d.record_size = kDiskRecordBytes;
+  d.buffer_capacity = static_cast<int>(kWriteBufferBytes) / kDiskRecordBytes;
+  std::vector<std::uint8_t> label = build_label(d.lines, d.samples, d.sample_bits, d.line_length);
+  d.header_bytes = static_cast<std::int64_t>(label.size());
+  return put_bytes(units, unit, 0, label);
+}
+
+std::string write_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                          std::int32_t count, std::span<const std::uint8_t> source) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (count <= 0) return {};
+  if (d.gif && units.gif_out.unit == unit)
+    return static_cast<std::size_t>(count) > source.size() ? "Line buffer too small"
+                                                           : put_gif_line(units.gif_out, source.first(static_cast<std::size_t>(count)));
+  if (d.mode != 'W' || line < 1 || line > d.lines) return "Line off image";
+  if (first_sample < 1) return "Sample off image";
+  std::int64_t bytes = sample_bytes(d.sample_bits, count);
+  if (static_cast<std::uint64_t>(bytes) > source.size()) return "Line buffer too small";
+  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
+  if (!offset || *offset < 0) return "Error writing to file : " + units.records.name(unit);
+  return put_bytes(units, unit, *offset, source.first(static_cast<std::size_t>(bytes)));
+}
+
+}  // namespace vx

@@ -1,0 +1,240 @@
+#include <array>
+#include <string_view>
+
+#include "imagefile/label_steps.h"
+
+namespace vx {
+namespace {
+
+struct GenericPointer {
+  std::string_view key;
+  std::string_view file_type;
+};
+
+// The pointer key and file type that a kind of object stands for when the
+// label has no pointer under the object's own name. Later rows win.
+GenericPointer generic_pointer(std::string_view name) {
+  std::size_t underscore = name.rfind('_');
+  std::string_view word = underscore == std::string_view::npos ? name : name.substr(underscore + 1);
+  char first = word.empty() ? ' ' : word[0];
+  char word_second = word.size() > 1 ? word[1] : ' ';
+  char name_second = name.size() > 1 ? name[1] : ' ';
+  GenericPointer row;
+  if (first == 'E') row = {"^TABLE", "TABLE"};
+  if (first == 'I' && word_second == 'M') row = {"^IMAGE", "IMAGE"};
+  if (first == 'I' && name_second == 'N') row = {"^INTEN", "INTEN"};
+  if (first == 'L' && name_second == 'A') row = {"^LABEL", "LABEL"};
+  if (first == 'L' && name_second == 'H') row = {"^LHC_P", "LHC_P"};
+  if (first == 'P') row = {"^POSIT", "POSIT"};
+  if (first == 'R') row = {"^RHC_P", "RHC_P"};
+  if (first == 'S') row = {"^SPECT", "SPECT"};
+  if (first == 'T' && name_second == 'A') row = {"^TABLE", "TABLE"};
+  if (first == 'T' && name_second == 'E') row = {"^TEXT", "TEXT"};
+  return row;
+}
+
+bool is_keyword_file_type(std::string_view file_type) {
+  static constexpr std::array<std::string_view, 9> kTypes{"IMAGE", "SPECT", "POSIT", "INTEN", "LHC_P",
+                                                         "RHC_P", "TABLE", "TEXT",  "LABEL"};
+  for (std::string_view type : kTypes) {
+    if (file_type.starts_with(type)) return true;
+  }
+  return false;
+}
+
+// Byte offset of a pointer that counts records (or bytes) from 1.
+std::int64_t pointer_offset(std::int64_t pointer, bool in_bytes, std::int64_t record_bytes) {
+  std::int64_t index = saturating_sum(pointer, -1);
+  return in_bytes ? index : saturating_product(index, record_bytes);
+}
+
+std::int32_t first_integer(LabelText& label, std::initializer_list<std::string_view> keys,
+                           std::int32_t fallback) {
+  LabelField<std::int32_t> field{fallback};
+  for (std::string_view key : keys) {
+    field = label.integer(key, fallback);
+    if (field.found()) break;
+  }
+  return field.value;
+}
+
+LabelField<std::string> first_string(LabelText& label, std::string_view key, std::string_view other,
+                                     std::string_view fallback) {
+  LabelField<std::string> field = label.string(key, fallback);
+  return field.found() ? field : label.string(other, fallback);
+}
+
+void read_derived_files(LabelText& label, ImageDescriptor& descriptor) {
+  if (descriptor.samples == 896 && descriptor.lines == 1024) {
+    LabelField<std::string> craft = label.string("SPACECRAFT_NAME", "");
+    if (craft.found() && craft.value.starts_with("SELUNDAR")) {
+      descriptor.lines = 896;
+      descriptor.samples = 1024;
+    }
+  }
+  descriptor.source_file = label.string("SOURCE_FILE_NAME", "").value;
+  descriptor.sampling_factor = label.integer("SAMPLING_FACTOR", 1).value;
+  LabelField<std::string> data_set = label.string("DATA_SET_ID", "");
+  if (!data_set.found()) return;
+  if (data_set.value.starts_with("SLD-V-RDRS-5-MOSC-FULL-RES-V1.0") &&
+      descriptor.detached_image_file.starts_with("BROWSE.IMG")) {
+    descriptor.source_file = "FFXX.LBL";
+  } else if (data_set.value.starts_with("TK1/TK2-M-VIS-5-MAP-V1.0")) {
+    std::string id = label.string("IMAGE_ID", "").value;
+    std::string source = "\\" + id.substr(0, 5) + "XXX\\" + id.substr(0, 8) + ".IMG";
+    for (std::size_t at : {std::size_t{2}, std::size_t{11}}) {
+      if (at < source.size()) source[at] = 'I';
+    }
+    descriptor.source_file = source;
+    descriptor.sampling_factor = 4;
+  }
+}
+
+std::int32_t default_sample_bits(std::int32_t record_bytes, std::int32_t samples) {
+  if (samples == 0) return 8;
+  std::int64_t bits = std::int64_t{record_bytes} * 8 / samples;
+  if (bits <= 1) return 1;
+  if (bits <= 4) return 4;
+  return clamp_count(bits);
+}
+
+void read_byte_order(LabelText& label, ImageDescriptor& descriptor) {
+  LabelField<std::string> type = first_string(label, "SAMPLE_TYPE", "COLUMN_TYPE", "LSB_INTEGER");
+  if (!type.found()) return;
+  std::string_view value = type.value;
+  if (value.starts_with("MSB_") || value.starts_with("SUN_") || value == "UNSIGNED_INTEGER" ||
+      value == "INTEGER") {
+    descriptor.most_significant_first = true;
+  } else if (value.starts_with("LSB_") || value.starts_with("PC_") || value.starts_with("VAX_")) {
+    descriptor.most_significant_first = false;
+  }
+  descriptor.unsigned_samples = value.find("UNSIGNED") != std::string_view::npos;
+}
+
+}  // namespace
+
+void read_keyword_or_other_label(LabelText& label, const std::string& object_name,
+                                 ImageDescriptor& descriptor, LabelDialogue& dialogue,
+                                 const LabelFileReader& read_file, const LabelOptions& options) {
+  LabelField<std::string> file_type = label.string("FILE_TYPE", " ");
+  std::int64_t pointer = 1;
+  bool in_bytes = false;
+  if (file_type.status == kLabelAbsent && !object_name.empty()) {
+    GenericPointer generic = generic_pointer(object_name);
+    std::string key = descriptor.object_key + " ";
+    LabelField<std::int32_t> record = label.integer(key, 0);
+    if (record.status == kLabelAbsent && !generic.key.empty()) {
+      key = descriptor.object_key = std::string(generic.key);
+      record = label.integer(key, 0);
+    }
+    pointer = record.value;
+    in_bytes = record.in_bytes;
+    if (record.status != kLabelAbsent && !generic.file_type.empty()) {
+      file_type.value = std::string(generic.file_type);
+    }
+    if (record.status == kLabelUnusable) {
+      // A quoted file name, perhaps with the record where the image starts.
+      LabelField<std::string> name = label.string(key, "");
+      descriptor.detached_image_file = name.value;
+      pointer = name.status > kLabelFound ? name.status - 1 : 1;
+      in_bytes = name.in_bytes;
+    }
+  }
+  if (is_keyword_file_type(file_type.value)) {
+    read_keyword_label(label, pointer, in_bytes, descriptor, options);
+  } else if (label.string("TYPE", " ").value == "IMAGE") {
+    read_lblsize_header(label, descriptor);
+  } else if (std::string simple = label.string("SIMPLE", " ").value; simple == "T" || simple == "F") {
+    read_fits_header(label, descriptor, dialogue, read_file);
+    descriptor.label_kind_flag = 0;
+  } else {
+    ask_manual_geometry(descriptor, dialogue);
+  }
+}
+
+void read_keyword_label(LabelText& label, std::int64_t pointer_record, bool pointer_in_bytes,
+                        ImageDescriptor& descriptor, const LabelOptions& options) {
+  std::int32_t record_bytes = label.integer("RECORD_BYTES", 512).value;
+  std::int32_t file_records = label.integer("FILE_RECORDS", 513).value;
+  std::int32_t label_records = label.integer("LABEL_RECORDS", 1).value;
+  std::int32_t label_record_bytes = label.integer("LABEL_RECORD_BYTES", record_bytes).value;
+  std::int32_t header_records = label.integer("HEADER_RECORDS", 0).value;
+  std::int32_t header_record_bytes = label.integer("HEADER_RECORD_BYTES", record_bytes).value;
+
+  LabelField<std::int64_t> histogram = label.long_integer("^IMAGE_HISTOGRAM", 0);
+  if (histogram.value != 0) {
+    descriptor.histogram_offset = pointer_offset(histogram.value, histogram.in_bytes, record_bytes);
+  }
+  LabelField<std::int64_t> palette = label.long_integer("^PALETTE", 0);
+  if (palette.value != 0) {
+    descriptor.palette_offset = pointer_offset(palette.value, palette.in_bytes, record_bytes);
+  }
+  if (palette.status == kLabelUnusable) descriptor.palette_file = label.string("^PALETTE", "").value;
+
+  if (descriptor.object_key == "^") {
+    for (std::string_view key : {"^IMAGE ", "^SPECT", "^POSIT", "^INTEN", "^LHC_P", "^RHC_P", "^TABLE",
+                                 "^TEXT", "^LABEL"}) {
+      LabelField<std::int32_t> record = label.integer(key, 0);
+      pointer_record = record.value;
+      pointer_in_bytes = record.in_bytes;
+      if (record.found()) break;
+    }
+  }
+  std::int64_t header_start = saturating_product(header_record_bytes, header_records);
+  descriptor.image_start =
+      pointer_record != 0 ? pointer_offset(pointer_record, pointer_in_bytes, record_bytes)
+                          : saturating_sum(header_start, saturating_product(label_record_bytes, label_records));
+  descriptor.header_bytes = std::max<std::int64_t>(descriptor.image_start, 0);
+
+  std::int64_t records_after_label = file_records;
+  if (descriptor.header_bytes != 0 && record_bytes > 0) {
+    records_after_label = file_records - (descriptor.header_bytes - 1) / record_bytes - 1;
+  }
+  LabelField<std::int32_t> image_records = label.integer("IMAGE_RECORDS", clamp_count(records_after_label));
+  descriptor.lines = first_integer(label, {"IMAGE_LINES", "LINES", "ROWS"}, image_records.value);
+  if (!image_records.found()) image_records.value = descriptor.lines;
+
+  record_bytes = first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, record_bytes);
+  record_bytes = label.integer("RECORD_BYTES", record_bytes).value;
+  // Lines per record; a label with more records than lines counts one.
+  std::int32_t per_record = image_records.value > 0 ? descriptor.lines / image_records.value : 0;
+  per_record = std::max(per_record, 1);
+  record_bytes = label.integer("IMAGE_RECORD_BYTES", clamp_count(saturating_product(per_record, record_bytes))).value /
+                 per_record;
+  descriptor.samples = first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, record_bytes);
+
+  if (options.derived_geometry) read_derived_files(label, descriptor);
+
+  descriptor.sample_bits = first_integer(label, {"SAMPLE_BITS", "COLUMN_BITS"},
+                                         default_sample_bits(record_bytes, descriptor.samples));
+  std::string column_name = label.string("COLUMN_NAME", " ").value;
+  bool spectral = column_name.starts_with("(WAVELENGTH") || column_name.starts_with("(POSITION");
+  descriptor.spectral_table_flag = spectral ? 0 : 1;
+  descriptor.most_significant_first = spectral;
+  descriptor.prefix_bytes = label.integer("LINE_PREFIX_BYTES", 0).value;
+  descriptor.suffix_bytes = label.integer("LINE_SUFFIX_BYTES", 0).value;
+  descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples) +
+                           descriptor.prefix_bytes + descriptor.suffix_bytes;
+  read_byte_order(label, descriptor);
+
+  descriptor.start_wavelength = label.real("START_WAVELENGTH", 0.0f).value;
+  descriptor.wavelength_interval = label.real("WAVELENGTH_INTERVAL", 1.0f).value;
+  descriptor.wavelength_unit = label.string("WAVELENGTH_UNIT", "PIXEL").value;
+  descriptor.maximum_latitude = label.real("MAXIMUM_LATITUDE", 0.0f).value;
+  descriptor.minimum_latitude = label.real("MINIMUM_LATITUDE", 0.0f).value;
+  descriptor.maximum_longitude = label.real("MAXIMUM_LONGITUDE", 0.0f).value;
+  descriptor.minimum_longitude = label.real("MINIMUM_LONGITUDE", 0.0f).value;
+
+  if (descriptor.detached_image_file.empty()) {
+    LabelField<std::string> image_file = label.string("IMAGE_POINTER", "");
+    descriptor.detached_image_file = image_file.value;
+    if (image_file.found()) {
+      descriptor.image_start = header_start;
+      descriptor.header_bytes = std::max<std::int64_t>(header_start, 0);
+    }
+  }
+  if (descriptor.palette_file.empty()) descriptor.palette_file = label.string("PALETTE_POINTER", "").value;
+  descriptor.label_kind_flag = 1;
+}
+
+}  // namespace vx

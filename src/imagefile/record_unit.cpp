@@ -1,0 +1,172 @@
+#include "imagefile/record_unit.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace vx {
+
+namespace {
+
+// Quick-look files keep 1892 bytes of data in every 2048-byte block; a '^'
+// right after the data of the first block marks the blocking.
+constexpr std::int64_t kQuickLookData = 1892;
+constexpr std::int64_t kQuickLookBlock = 2048;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (upper(text[text.size() - tail.size() + i]) != upper(tail[i])) return false;
+  return true;
+}
+
+bool valid_unit(int unit) { return unit >= 0 && unit < kUnitCount; }
+
+// Reads up to bytes.size() at offset; the count read, or -1 on an error.
+std::int64_t read_at(std::FILE* file, std::int64_t offset, std::span<std::uint8_t> bytes) {
+  if (offset < 0 || ::fseeko(file, offset, SEEK_SET) != 0) return -1;
+  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  if (got < bytes.size() && std::ferror(file)) {
+    std::clearerr(file);
+    return -1;
+  }
+  std::clearerr(file);
+  return static_cast<std::int64_t>(got);
+}
+
+std::int64_t file_size(std::FILE* file) {
+  if (::fseeko(file, 0, SEEK_END) != 0) return -1;
+  return ::ftello(file);
+}
+
+}  // namespace
+
+bool is_cdrom_name(std::string_view path) {
+  return path.size() >= 3 && upper(path[0]) == 'C' && upper(path[1]) == 'D' && path[2] == ':';
+}
+
+UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
+  if (!valid_unit(unit)) return {"Illegal unit number"};
+  Unit& slot = units_[static_cast<std::size_t>(unit)];
+  slot = Unit{};
+  if (is_cdrom_name(path)) return open_cdrom(slot, path, mode);
+  slot.name = std::string(path);
+  std::string linux_path = resolve_path(path);
+  bool writing = upper(mode) == 'W';
+  UnitFile file(linux_path.empty() ? nullptr : std::fopen(linux_path.c_str(), writing ? "wb" : "rb"));
+  struct stat info {};
+  if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
+    return {"Error opening file : " + slot.name};
+  slot.file = std::move(file);
+  return {{}, kDiskRecordBytes};
+}
+
+RecordReadResult RecordUnits::read(int unit, std::span<std::uint8_t> buffer, std::int64_t first,
+                                   std::int64_t count) {
+  if (!valid_unit(unit)) return {"Illegal unit number"};
+  Unit& slot = units_[static_cast<std::size_t>(unit)];
+  if (count <= 0) return {};
+  std::int64_t size = slot.cdrom ? kCdromBlockBytes : kDiskRecordBytes;
+  count = std::min(count, static_cast<std::int64_t>(buffer.size()) / size);
+  auto bytes = buffer.first(static_cast<std::size_t>(count * size));
+  return slot.cdrom ? read_cdrom(slot, bytes, first) : read_disk(slot, bytes, first);
+}
+
+bool RecordUnits::quick_look(Unit& slot) {
+  int& known = slot.quick_look[slot.attribute_block ? 1 : 0];
+  if (known < 0) {
+    std::uint8_t mark = 0;
+    known = ends_with_ignoring_case(slot.name, ".QLK") &&
+            read_at(slot.file.get(), base_offset(slot) + kQuickLookData, {&mark, 1}) == 1 && mark == '^';
+  }
+  return known == 1;
+}
+
+RecordReadResult RecordUnits::read_disk(Unit& slot, std::span<std::uint8_t> bytes, std::int64_t first) {
+  if (!slot.file || first < 0 || first > INT64_MAX / kDiskRecordBytes - 1)
+    return {"Error reading from file : " + slot.name};
+  std::int64_t logical = first * kDiskRecordBytes;
+  std::int64_t got = 0;
+  if (quick_look(slot)) {
+    // The data bytes of consecutive blocks, read as one run.
+    while (got < static_cast<std::int64_t>(bytes.size())) {
+      std::int64_t at = logical + got;
+      std::int64_t within = at % kQuickLookData;
+      std::int64_t part = std::min(kQuickLookData - within, static_cast<std::int64_t>(bytes.size()) - got);
+      std::int64_t n = read_at(slot.file.get(), base_offset(slot) + at / kQuickLookData * kQuickLookBlock + within,
+                               bytes.subspan(static_cast<std::size_t>(got), static_cast<std::size_t>(part)));
+      if (n < 0) return {"Error reading from file : " + slot.name};
+      got += n;
+      if (n < part) break;
+    }
+  } else {
+    got = read_at(slot.file.get(), base_offset(slot) + logical, bytes);
+    if (got < 0) return {"Error reading from file : " + slot.name};
+  }
+  if (got == 0) return {"Seek beyond end of file : " + slot.name};
+  std::fill(bytes.begin() + got, bytes.end(), std::uint8_t{0});
+  return {{}, (got - 1) / kDiskRecordBytes + 1};
+}
+
+std::string RecordUnits::write(int unit, std::span<const std::uint8_t> buffer, std::int64_t first,
+                               std::int64_t count) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  Unit& slot = units_[static_cast<std::size_t>(unit)];
+  std::string failure = "Error writing to file : " + slot.name;
+  if (count <= 0) return {};
+  if (slot.cdrom || !slot.file || first < 0 || first > INT64_MAX / kDiskRecordBytes - 1 ||
+      count > static_cast<std::int64_t>(buffer.size()) / kDiskRecordBytes)
+    return failure;
+  if (::fseeko(slot.file.get(), first * kDiskRecordBytes, SEEK_SET) != 0) return failure;
+  auto size = static_cast<std::size_t>(count * kDiskRecordBytes);
+  if (std::fwrite(buffer.data(), 1, size, slot.file.get()) != size) return failure;
+  return {};
+}
+
+std::string RecordUnits::close(int unit) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  Unit& slot = units_[static_cast<std::size_t>(unit)];
+  std::string name = std::move(slot.name);
+  std::FILE* file = slot.file.release();
+  bool cdrom = slot.cdrom;
+  slot = Unit{};
+  if (file != nullptr && std::fclose(file) != 0 && !cdrom) return "Error closing file : " + name;
+  return {};
+}
+
+std::int64_t RecordUnits::data_bytes(int unit) {
+  if (!valid_unit(unit)) return -1;
+  Unit& slot = units_[static_cast<std::size_t>(unit)];
+  if (!slot.file) return -1;
+  std::int64_t size = file_size(slot.file.get());
+  if (size < 0) return -1;
+  if (slot.cdrom) return std::max<std::int64_t>(0, size - std::max<std::int64_t>(0, slot.start_block) * kCdromBlockBytes);
+  size = std::max<std::int64_t>(0, size - base_offset(slot));
+  if (!quick_look(slot)) return size;
+  return size / kQuickLookBlock * kQuickLookData + std::min(size % kQuickLookBlock, kQuickLookData);
+}
+
+void RecordUnits::set_attribute_block(int unit, bool present) {
+  if (valid_unit(unit)) units_[static_cast<std::size_t>(unit)].attribute_block = present;
+}
+
+bool RecordUnits::attribute_block(int unit) const {
+  return valid_unit(unit) && units_[static_cast<std::size_t>(unit)].attribute_block;
+}
+
+int RecordUnits::record_size(int unit) const {
+  if (!valid_unit(unit)) return 0;
+  return units_[static_cast<std::size_t>(unit)].cdrom ? kCdromBlockBytes : kDiskRecordBytes;
+}
+
+const std::string& RecordUnits::name(int unit) const {
+  static const std::string none;
+  return valid_unit(unit) ? units_[static_cast<std::size_t>(unit)].name : none;
+}
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+#pragma once
+// The I/O buffer of an image unit: a window of records of its file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "imagefile/image_units.h"
+
+namespace vx {
+
+[[nodiscard]] inline bool valid_unit(int unit) { return unit >= 0 && unit < kUnitCount; }
+
+// Byte offset of a line's first sample from the start of the file, or nullopt
+// when the label's numbers overflow.
+[[nodiscard]] std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit, std::int32_t line,
+                                                        std::int32_t first_sample);
+// Reads capacity records from record on into the unit's buffer.
+[[nodiscard]] std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record);
+// Writes the records of an output unit's buffer that hold data.
+[[nodiscard]] std::string flush_buffer(ImageUnits& units, int unit);
+
+}  // namespace vx

@@ -1,0 +1,84 @@
+#pragma once
+// Files for the image tests: a scratch directory removed afterwards, byte
+// patterns, environment settings restored at the end of a test.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::testing {
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vx_test_XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::string where = file(name);
+    std::ofstream out(where, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return where;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Sets (or with nullopt removes) an environment variable for one scope.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvironmentSetting() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A byte that tells its own offset apart from its neighbours'.
+inline std::uint8_t pattern_byte(std::size_t offset) { return static_cast<std::uint8_t>((offset * 7 + offset / 251) % 256); }
+
+inline std::vector<std::uint8_t> text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A keyword label padded with blanks to label_bytes, then the image bytes.
+inline std::vector<std::uint8_t> labelled_file(const std::string& label, std::size_t label_bytes,
+                                               const std::vector<std::uint8_t>& image) {
+  std::vector<std::uint8_t> file(label.begin(), label.end());
+  file.resize(label_bytes, ' ');
+  file.insert(file.end(), image.begin(), image.end());
+  return file;
+}
+
+}  // namespace vx::testing
