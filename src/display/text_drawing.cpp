@@ -82,8 +82,9 @@ int measure_string(std::string_view text, int size) {
 void erase_text_area(Device& device, int line, int sample, int size, int width,
                      std::uint8_t level) {
   if (static_cast<long long>(sample) + width > device.samples())
-    width = device.samples() - sample - 1;
-  device.fill_rectangle(line - size - 1, sample, size + 7, width, level);
+    width = coordinate(static_cast<long long>(device.samples()) - sample - 1);
+  device.fill_rectangle(coordinate(static_cast<long long>(line) - size - 1), sample,
+                        coordinate(static_cast<long long>(size) + 7), width, level);
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -9,26 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "display/screen_probe.h"
 #include "support/scripted_host.h"
 
 namespace vx {
 namespace {
 
-using Pixel = std::pair<int, int>;  // line, sample
+using testing::lit_pixels;
+using testing::Pixel;
 
 Device small_screen() {
   Device device;
   device.set_type(4);  // vga320: 320 x 200, 256 levels
   device.set_graphics_mode();
   return device;
-}
-
-std::set<Pixel> lit_pixels(const Device& device) {
-  std::set<Pixel> lit;
-  for (int line = 1; line <= device.lines(); ++line)
-    for (int sample = 1; sample <= device.samples(); ++sample)
-      if (device.read_pixel(line, sample) != 0) lit.insert({line, sample});
-  return lit;
 }
 
 TEST(DeviceLine, DrawsExactPixelSets) {
@@ -95,6 +90,14 @@ TEST(DeviceLine, MatchesTheSteppedAccumulatorOnAndOffTheScreen) {
     EXPECT_EQ(lit_pixels(device), reference_line(l[0], l[1], l[2], l[3], 200, 320))
         << l[0] << "," << l[1] << " - " << l[2] << "," << l[3];
   }
+}
+
+TEST(DeviceLine, FarEndsCostOnlyTheScreenPart) {
+  Device device = small_screen();
+  device.draw_line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 2);
+  std::set<Pixel> diagonal;
+  for (int i = 1; i <= 200; ++i) diagonal.insert({i, i});
+  EXPECT_EQ(lit_pixels(device), diagonal);
 }
 
 TEST(DeviceLine, BoxDrawsTwoOrFourSides) {
