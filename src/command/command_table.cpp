@@ -1,5 +1,6 @@
 #include "command/command_table.h"
 
+#include "analysis/histogram_command.h"
 #include "command/batch.h"
 #include "command/dos_commands.h"
 #include "command/help.h"
@@ -19,7 +20,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {2, "DIS", not_implemented_command},
       {3, "ERA", erase_command},
       {4, "SET", not_implemented_command},
-      {5, "HIS", not_implemented_command},
+      {5, "HIS", histogram_command},
       {6, "PAL", not_implemented_command},
       {7, "STR", stretch_command},
       {8, "CUR", cursor_command},
