@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "display/refresh_buffer.h"
 #include "imagefile/image_fixtures.h"
 #include "support/command_session.h"
 
@@ -53,6 +54,24 @@ TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
   const std::ptrdiff_t top_rows = 2 * 14 * session.program.device.samples();
   ASSERT_TRUE(std::any_of(before.begin() + top_rows, before.end(), [](std::uint8_t v) { return v != 0; }));
   EXPECT_TRUE(std::equal(before.begin() + top_rows, before.end(), after.begin() + top_rows));
+}
+
+TEST(DosCommands, WithARefreshBufferThePictureIsRebuiltFromIt) {
+  ScratchWorkingDirectory dir;
+  CommandSession session;
+  Program& p = session.program;
+  ASSERT_GT(p.refresh.activate(p.device.samples(), p.device.lines(), false, "REFRESH.TMP"), 0);
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(p.device.samples()), 5);
+  write_screen_run(p.device, p.refresh, run, 300, 1);
+  execute_command_line(p, "TEXT 'OVER' LINE 200 SAMPLE 50");  // on the screen only
+  session.host.type("k");
+  execute_command_line(p, "DIR");
+  EXPECT_EQ(p.device.read_pixel(300, 1), 5);
+  EXPECT_EQ(p.device.read_pixel(300, p.device.samples()), 5);
+  auto levels = screen_of(session);
+  const std::ptrdiff_t row = p.device.samples();
+  EXPECT_TRUE(std::all_of(levels.begin() + 150 * row, levels.begin() + 210 * row, [](std::uint8_t v) { return v == 0; }));
+  p.refresh.release();
 }
 
 TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
