@@ -106,7 +106,8 @@ TEST(DosCommands, MasksWithShellCharactersRunNothing) {
 
 TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
   ScratchWorkingDirectory dir;
-  dir.write("Notes.txt", std::string("first line\r\nsecond\x1b[2J\0line\nno end", 36));
+  const char text[] = "first line\r\nsecond\x1b[2J\0line\nno end";
+  dir.write("Notes.txt", std::string(text, sizeof text - 1));
   CommandSession session;
   session.host.type("k");
   execute_command_line(session.program, "TYPE NOTES.TXT");
