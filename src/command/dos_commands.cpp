@@ -85,7 +85,7 @@ void list_directory(Program& p, const std::string& argument) {
   }
   for (const Row& row : rows) {
     std::string size = row.directory ? "<DIR>" : std::to_string(row.bytes);
-    std::string name = without_carriage_return(row.name);
+    std::string name = printable(row.name);
     p.host.console_write(name + std::string(name.size() < 24 ? 24 - name.size() : 1, ' ') + size + "\n");
   }
   p.host.console_write("        " + std::to_string(rows.size()) + " File(s)\n");

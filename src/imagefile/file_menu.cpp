@@ -93,6 +93,8 @@ std::optional<std::vector<MenuEntry>> list_directory(FileMenuScreen& screen, All
 std::string entry_label(int number, const MenuEntry& entry) {
   char text[300];
   std::string name(entry.text());
+  // Names may hold any byte but the slash; control bytes are not for the screen.
+  std::replace_if(name.begin(), name.end(), [](char c) { return c >= 0 && c < 32; }, '?');
   if (entry.directory) {
     if (name == ".") name = "ROOT";
     if (name == "..") name = "PARENT";
