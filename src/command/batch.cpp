@@ -18,7 +18,7 @@ constexpr int kSelectErrorLine = 14;
 void skip_label_if_any(std::FILE* file) {
   auto first = read_text_line(file, kLabelLineMax, true);
   if (first && starts_keyword_label(first->text)) {
-    if (!is_label_end_line(*first)) skip_keyword_label(file, kLabelLineMax);
+    skip_keyword_label(file, kLabelLineMax);
     return;
   }
   std::rewind(file);

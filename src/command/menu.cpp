@@ -43,7 +43,7 @@ class MenuEntries {
 void read_entries(std::FILE* file, MenuEntries& entries) {
   while (auto line = read_text_line(file, kEntryCharsMax, true)) {
     if (starts_keyword_label(line->text)) {
-      if (!is_label_end_line(*line)) skip_keyword_label(file, kEntryCharsMax);
+      skip_keyword_label(file, kEntryCharsMax);
       continue;
     }
     if (static_cast<std::size_t>(entries.count()) < kEntriesMax)
