@@ -23,6 +23,7 @@ namespace {
 constexpr int kDirSlot = 18;
 constexpr int kTypeSlot = 19;
 constexpr int kShellSlot = 21;
+constexpr int kChildPollMs = 20;
 
 // The word after the command word, as typed (file names keep their case).
 std::string first_argument(const std::string& typed) {
@@ -129,7 +130,7 @@ int run_in_text_mode(Program& p, int slot) {
   }
   std::string command = slot == kShellSlot ? shell_command_text(p.typed_line) : std::string{};
   if (command.empty()) p.host.console_write("Type 'exit' to return to VANTIX.\n");
-  return run_shell(user_shell(), command);
+  return run_shell(user_shell(), command, [&p] { p.host.wait_ms(kChildPollMs); });
 }
 
 struct ClosedImage {
