@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "imagefile/image_units.h"
-#include "imagefile/label_fixtures.h"
 #include "support/command_session.h"
 
 namespace vx {
@@ -15,7 +14,6 @@ namespace {
 
 using testing::CommandSession;
 using testing::ScratchDirectory;
-using testing::ScriptedDialogue;
 
 // The chart on the 640 x 480 screen: axis line B, left edge X0, 16 levels.
 constexpr int kBottom = 432;
@@ -75,11 +73,9 @@ struct HistogramRun : CommandSession {
   ~HistogramRun() { static_cast<void>(close_image(program.units, 0)); }
   void open(const ImageSpec& spec) { open_file(labelled_image(spec)); }
   void open_file(const std::vector<std::uint8_t>& file) {
-    directory.write("IMAGE.IMG", std::string(file.begin(), file.end()));
-    OpenResult opened = open_image_for_reading(program.units, program.allocator, program.store, 0,
-                                               (directory.path() / "IMAGE.IMG").string(),
-                                               label_reading_with(dialogue));
-    ASSERT_EQ(opened.message, "");
+    directory.write("image.img", std::string(file.begin(), file.end()));
+    run({"FILE image.img"});
+    ASSERT_TRUE(program.units.image_open) << ::testing::PrintToString(host.messages);
     held_with_image = program.allocator.total_held();
   }
   // Runs the line as typed at the prompt; the working storage is given back.
@@ -97,7 +93,6 @@ struct HistogramRun : CommandSession {
     return lit;
   }
   ScratchDirectory directory;
-  ScriptedDialogue dialogue;
   std::uint64_t held_with_image = 0;
 };
 
@@ -132,7 +127,7 @@ TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
     }
     run.program.device.erase(3);
     run.histogram(c.line);
-    EXPECT_TRUE(run.host.shown(c.message)) << c.what << ::testing::PrintToString(run.host.messages);
+    EXPECT_TRUE(run.host.shown(c.message)) << c.what;
     EXPECT_FALSE(run.chart_drawn()) << c.what;
     EXPECT_EQ(run.program.device.read_pixel(480 - 45, 300) == 0, c.cleared) << c.what;
     EXPECT_EQ(run.program.device.read_pixel(480 - 46, 300), 3) << c.what;
@@ -262,9 +257,10 @@ TEST(HistogramCommand, ABatchAbortRequestCountsWithoutDrawing) {
   run.open(tens_image());
   run.program.state.batch_abort_request = true;
   run.program.command_line = "HISTOGRAM";
+  std::size_t shown = run.host.messages.size();
   histogram_command(run.program);
   EXPECT_FALSE(run.chart_drawn());
-  EXPECT_TRUE(run.host.messages.empty());
+  EXPECT_EQ(run.host.messages.size(), shown);
 }
 
 // Counts as a stored histogram holds them: 32 bits, least significant byte first.
