@@ -36,11 +36,11 @@ TEST(HistogramChart, BarsScaleToTheThirdLargestCount) {
   HistogramCounts counts{};
   counts[0] = 1'000'000;  // a black border: cut at the full height
   counts[10] = 400;
-  counts[20] = 200;        // the scale maximum
+  counts[20] = 200;  // the scale maximum
   counts[30] = 100;
   counts[40] = 1;
   draw_histogram_chart(screen.device, counts, 0, 255, false);
-  const int pitch = 2;     // (640 - 6 - 64) / 256
+  const int pitch = 2;  // (640 - 6 - 64) / 256
   const int full = kBottom - kTop;
   auto x = [&](int bin) { return kLeft + (bin + 1) * pitch; };
   EXPECT_EQ(screen.bar_height(x(0)), full);
@@ -49,7 +49,7 @@ TEST(HistogramChart, BarsScaleToTheThirdLargestCount) {
   EXPECT_EQ(screen.bar_height(x(30)), full / 2);
   EXPECT_EQ(screen.bar_height(x(40)), 2);  // 1 / 200 * 384 + 0.5
   EXPECT_EQ(screen.bar_height(x(50)), 0);
-  EXPECT_EQ(screen.bar_height(x(30) + 1), 0);  // between two bars
+  EXPECT_EQ(screen.bar_height(x(30) + 1), 0);              // between two bars
   EXPECT_EQ(screen.device.read_pixel(kTop - 1, x(0)), 0);  // nothing above the frame
   EXPECT_EQ(screen.device.read_pixel(kTop, kLeft), 15);    // vertical axis up to T
 }
@@ -81,7 +81,8 @@ TEST(HistogramChart, NoBinsOrTooManyDrawNothing) {
   draw_histogram_chart(screen.device, {}, 0, 255, false);
   draw_histogram_chart(screen.device, too_many, 0, 255, false);
   for (int line = 1; line <= 480; ++line)
-    for (int sample = 1; sample <= 640; ++sample) ASSERT_EQ(screen.device.read_pixel(line, sample), 0);
+    for (int sample = 1; sample <= 640; ++sample)
+      ASSERT_EQ(screen.device.read_pixel(line, sample), 0);
 }
 
 }  // namespace

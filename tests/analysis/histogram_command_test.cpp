@@ -44,13 +44,15 @@ ImageSpec image_spec(int lines, int samples, int bits = 8, std::string sample_ty
 // A keyword-labelled image: label records of one image line each, then the lines.
 std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
   const int record = std::max(1, spec.samples * spec.bits / 8);
-  std::string object = "  LINES = " + std::to_string(spec.lines) + "\r\n  LINE_SAMPLES = " +
-                       std::to_string(spec.samples) + "\r\n  SAMPLE_BITS = " + std::to_string(spec.bits) + "\r\n";
+  std::string object = "  LINES = " + std::to_string(spec.lines) +
+                       "\r\n  LINE_SAMPLES = " + std::to_string(spec.samples) +
+                       "\r\n  SAMPLE_BITS = " + std::to_string(spec.bits) + "\r\n";
   if (!spec.sample_type.empty()) object += "  SAMPLE_TYPE = " + spec.sample_type + "\r\n";
   auto label_for = [&](int records) {
-    return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record) + "\r\nLABEL_RECORDS = " +
-           std::to_string(records) + "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\nOBJECT = IMAGE\r\n" +
-           object + "END_OBJECT\r\nEND\r\n";
+    return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record) +
+           "\r\nLABEL_RECORDS = " + std::to_string(records) +
+           "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\nOBJECT = IMAGE\r\n" + object +
+           "END_OBJECT\r\nEND\r\n";
   };
   int records = 1;
   while (label_for(records).size() > static_cast<std::size_t>(records * record)) ++records;
@@ -83,7 +85,9 @@ struct HistogramRun : CommandSession {
     run({line});
     EXPECT_EQ(program.allocator.total_held(), held_with_image) << line;
   }
-  [[nodiscard]] bool chart_drawn() const { return program.device.read_pixel(kBottom, kLeft) == kBrightest; }
+  [[nodiscard]] bool chart_drawn() const {
+    return program.device.read_pixel(kBottom, kLeft) == kBrightest;
+  }
   // Bins whose bar rises above the axis.
   [[nodiscard]] std::set<int> lit_bins(int bins = 256) const {
     const int pitch = (640 - 6 - 64) / bins;
@@ -100,7 +104,8 @@ struct HistogramRun : CommandSession {
 ImageSpec tens_image() {
   ImageSpec spec = image_spec(4, 4);
   for (int line = 1; line <= 4; ++line)
-    for (int sample = 1; sample <= 4; ++sample) spec.data.push_back(static_cast<std::uint8_t>(10 * line + sample - 1));
+    for (int sample = 1; sample <= 4; ++sample)
+      spec.data.push_back(static_cast<std::uint8_t>(10 * line + sample - 1));
   return spec;
 }
 
@@ -113,7 +118,8 @@ TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
     const char* message;
     bool cleared;  // the text area under the chart
   } cases[] = {
-      {"no image", false, 8, "HISTOGRAM", "Use the 'FILE fname' command to select image first", false},
+      {"no image", false, 8, "HISTOGRAM", "Use the 'FILE fname' command to select image first",
+       false},
       {"32-bit samples", true, 32, "HISTOGRAM", "No histogram for 32 bits per pixel", false},
       {"a buffer letter", true, 8, "HISTOGRAM B", "Buffer B is empty", true},
       {"a buffer letter with keywords", true, 8, "his z sub 2", "Buffer Z is empty", true},
@@ -205,7 +211,11 @@ TEST(HistogramCommand, SixteenBitSamplesCountTheValuesTheFileHolds) {
     std::set<int> bins;
   } cases[] = {
       {"MSB_UNSIGNED_INTEGER", {40000, 1000, 65535, 32768}, 0, 65535, {155, 3, 255, 127}},
-      {"MSB_INTEGER", {40000, 1000, 65535, 32768}, 0, 65535, {0, 3}},  // the top half reads negative
+      {"MSB_INTEGER",
+       {40000, 1000, 65535, 32768},
+       0,
+       65535,
+       {0, 3}},  // the top half reads negative
       {"MSB_INTEGER", {0xffff, 0x8000, 0x7fff, 0}, -32768, 32767, {127, 0, 255}},
       {"MSB_UNSIGNED_INTEGER", {764, 765, 5000, 0}, 0, 1000, {254, 255, 0}},
       {"MSB_UNSIGNED_INTEGER", {100, 150, 200, 300}, 100, 200, {0, 50, 100}},  // one value a bin
@@ -264,10 +274,13 @@ TEST(HistogramCommand, ABatchAbortRequestCountsWithoutDrawing) {
 }
 
 // Counts as a stored histogram holds them: 32 bits, least significant byte first.
-void put_counts(std::vector<std::uint8_t>& file, std::size_t at, const std::vector<std::pair<int, std::uint32_t>>& bins) {
+void put_counts(std::vector<std::uint8_t>& file, std::size_t at,
+                const std::vector<std::pair<int, std::uint32_t>>& bins) {
   file.resize(std::max(file.size(), at + 1024), 0);
   for (auto [bin, count] : bins)
-    for (std::size_t i = 0; i < 4; ++i) file[at + 4 * static_cast<std::size_t>(bin) + i] = static_cast<std::uint8_t>(count >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+      file[at + 4 * static_cast<std::size_t>(bin) + i] =
+          static_cast<std::uint8_t>(count >> (8 * i));
 }
 
 TEST(HistogramCommand, OrrReadsTheMissionHistogramInsteadOfCounting) {
