@@ -25,6 +25,7 @@ struct ImageSpec {
   int samples = 0;
   int bits = 8;
   std::string sample_type;  // SAMPLE_TYPE, empty for none
+  std::int64_t histogram_record = 0;  // ^IMAGE_HISTOGRAM, 0 for none
   std::vector<std::uint8_t> data;
   bool attribute_block = false;
   std::size_t file_bytes = 0;  // pads (or cuts) the file to this size when nonzero
@@ -48,10 +49,16 @@ std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
                        "\r\n  LINE_SAMPLES = " + std::to_string(spec.samples) +
                        "\r\n  SAMPLE_BITS = " + std::to_string(spec.bits) + "\r\n";
   if (!spec.sample_type.empty()) object += "  SAMPLE_TYPE = " + spec.sample_type + "\r\n";
+  std::string histogram;
+  if (spec.histogram_record != 0) {
+    char text[48];  // fixed width: the label's size does not depend on the pointer
+    std::snprintf(text, sizeof text, "^IMAGE_HISTOGRAM = %012lld\r\n", static_cast<long long>(spec.histogram_record));
+    histogram = text;
+  }
   auto label_for = [&](int records) {
     return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record) +
            "\r\nLABEL_RECORDS = " + std::to_string(records) +
-           "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\nOBJECT = IMAGE\r\n" + object +
+           "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\n" + histogram + "OBJECT = IMAGE\r\n" + object +
            "END_OBJECT\r\nEND\r\n";
   };
   int records = 1;
@@ -315,6 +322,35 @@ TEST(HistogramCommand, OrrReadsTheMissionHistogramInsteadOfCounting) {
     // The offset stays: a later whole-image histogram reads the same counts.
     run.histogram("HISTOGRAM");
     EXPECT_EQ(run.lit_bins(), c.bins) << c.what;
+  }
+}
+
+TEST(HistogramCommand, TheLabelsHistogramStandsForTheWholeImage) {
+  struct Case {
+    const char* what;
+    const char* line;
+    bool pointer_past_the_file;
+    std::set<int> bins;
+  } cases[] = {
+      {"whole image", "HISTOGRAM", false, {5, 6}},
+      {"part of the image is counted", "HISTOGRAM NL 1", false, {10, 11, 12, 13}},
+      {"a pointer past the end of the file reads nothing", "HISTOGRAM", true, {}},
+  };
+  for (const auto& c : cases) {
+    ImageSpec spec = tens_image();
+    spec.histogram_record = 1;
+    std::vector<std::uint8_t> file = labelled_image(spec);
+    // The counts follow the image, on a record boundary (records of 4 bytes).
+    spec.histogram_record = c.pointer_past_the_file ? 999'999'999'999 : static_cast<std::int64_t>(file.size() / 4 + 1);
+    file = labelled_image(spec);
+    put_counts(file, file.size(), {{5, 70}, {6, 3}});
+
+    HistogramRun run;
+    run.open_file(file);
+    run.histogram(c.line);
+    EXPECT_TRUE(run.chart_drawn()) << c.what;
+    EXPECT_EQ(run.lit_bins(), c.bins) << c.what;
+    EXPECT_FALSE(run.host.shown("end of file")) << c.what;
   }
 }
 
