@@ -344,3 +344,33 @@ TEST(DisplayCommand, NoPromptWaitsForAKey) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
+  struct Case {
+    char key;
+    bool selected;
+    bool abort;
+  };
+  for (Case c : {Case{'Y', true, false}, Case{'y', true, false}, Case{'n', false, false}, Case{'Q', false, true},
+                 Case{'q', false, true}, Case{27, false, true}, Case{'\r', false, false}}) {
+    testing::ImageSession s;
+    s.open(2, 2, 8, [](int, int) { return 5; });
+    std::string list = s.scratch.file("CHOSEN.SEL");
+    s.p.state.select_file.reset(std::fopen(list.c_str(), "w"));
+    s.host.type(std::string(1, c.key));
+    s.run("DISPLAY");
+    s.p.state.select_file.reset();
+    EXPECT_TRUE(s.host.shown("Select this image (Y=Yes N=No (default) Q=Quit) ?"));
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.selected ? s.p.units.current_file + "\n" : "") << int(c.key);
+    EXPECT_EQ(s.p.state.batch_abort_request, c.abort) << int(c.key);
+  }
+}
+
+}  // namespace
+}  // namespace vx
