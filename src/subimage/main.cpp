@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "subimage/subimage.h"
+
+int main() { return vx::run_subimage(std::cin, std::cout); }

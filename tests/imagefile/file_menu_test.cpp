@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 
+#include "imagefile/image_fixtures.h"
 #include "support/command_session.h"
 
 namespace vx {
 namespace {
 
+using testing::EnvironmentSetting;
 using testing::ScratchWorkingDirectory;
 
 // Answers from a script; records every line and each screen's entry rows.
@@ -123,13 +124,12 @@ TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
 TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
   ScratchWorkingDirectory dir;
   make_tree(dir);
-  setenv("VXDRIVE_Q", dir.path().c_str(), 1);
+  EnvironmentSetting drive("VXDRIVE_Q", dir.path().string());
   std::filesystem::current_path(dir.path() / "mid");
   Allocator allocator;
   std::string mask = "*.*";
   ScriptedMenuScreen screen(20, {"1", "2", "q"});
   (void)select_file(screen, allocator, mask);
-  unsetenv("VXDRIVE_Q");
   EXPECT_EQ(screen.screens[1].front().substr(0, 14 + dir.path().string().size()),
             "Current Path: " + dir.path().string());
   EXPECT_EQ(std::filesystem::current_path(), dir.path().parent_path());
@@ -138,12 +138,11 @@ TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
 TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
   ScratchWorkingDirectory dir;
   make_tree(dir);
-  setenv("VXDRIVE_Q", (dir.path() / "zeta").c_str(), 1);
+  EnvironmentSetting drive("VXDRIVE_Q", (dir.path() / "zeta").string());
   Allocator allocator;
   std::string mask = "*.*";
   ScriptedMenuScreen screen(20, {"D", "q:", "D", "", "q"});
   (void)select_file(screen, allocator, mask);
-  unsetenv("VXDRIVE_Q");
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "zeta");
 }
 

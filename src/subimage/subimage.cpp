@@ -1,0 +1,108 @@
+#include "subimage/subimage.h"
+
+#include <limits>
+#include <ostream>
+
+#include "imagefile/image_units.h"
+#include "imagefile/label_lookup.h"
+#include "imagefile/replaced_file.h"
+#include "subimage/console_dialogue.h"
+#include "subimage/window_copy.h"
+
+namespace vx {
+namespace {
+
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+
+class Session {
+ public:
+  Session(std::istream& in, std::ostream& out) : out_(out), console_(in, out) { units_.memory_switch = false; }
+
+  int run() {
+    std::string input = console_.ask("Input image : ");
+    OpenResult opened = open_image_for_reading(units_, allocator_, store_, 0, input, label_reading());
+    if (!opened.message.empty()) return fail(opened.message);
+    if (opened.compressed) return 1;
+    const UnitDescriptor& image = units_.unit[0];
+    if (image.lines < 1 || image.samples < 1) return fail("No lines in image");
+    out_ << "Lines : " << image.lines << "   Samples : " << image.samples
+         << "   Sample_bits : " << image.sample_bits << '\n';
+    std::string output = console_.ask("Output image : ");
+    SubimageWindow window = ask_window(image);
+    ReplacedFile target(output);
+    std::string message =
+        open_image_for_writing(units_, allocator_, 1, target.temporary_path(),
+                               {window.output_lines(), window.output_samples(), image.sample_bits}, {}, 0);
+    if (message.empty()) message = copy_window(units_, allocator_, window);
+    std::string closed_in = close_image(units_, 0);
+    std::string closed_out = close_image(units_, 1);
+    if (message.empty()) message = closed_in.empty() ? closed_out : closed_in;
+    if (message.empty()) message = target.commit();
+    return message.empty() ? 0 : fail(message);
+  }
+
+ private:
+  // Labels read here have no derived geometry; questions go to the console.
+  LabelReading label_reading() {
+    LabelReading reading;
+    reading.normalise = [](std::span<std::uint8_t> block) { normalise_label_block(block); };
+    reading.parse = [this](std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
+                           const LabelFileReader& read_file) {
+      parse_label(block, descriptor, console_, read_file, LabelOptions{.derived_geometry = false});
+    };
+    reading.show_notice = [this](std::string_view text) { out_ << text << '\n'; };
+    return reading;
+  }
+
+  int fail(std::string_view message) {
+    out_ << message << '\n';
+    return 1;
+  }
+
+  // An answer that is not a number takes the fallback; one out of range is
+  // refused and the question asked again.
+  std::int32_t ask_number(std::string_view what, const std::string& prompt, std::int32_t fallback,
+                          std::int32_t highest) {
+    for (;;) {
+      std::int32_t value = fallback;
+      if (!parse_label_integer(console_.ask(prompt), value)) value = fallback;
+      if (value >= 1 && value <= highest) return value;
+      out_ << what << (highest == kNoLimit ? " must be 1 or more." : " must be from 1 to " + std::to_string(highest) + ".")
+           << '\n';
+    }
+  }
+
+  SubimageWindow ask_window(const UnitDescriptor& image) {
+    SubimageWindow w;
+    w.first_line = ask_number("Starting line", "Starting line (1): ", 1, image.lines);
+    w.first_sample = ask_number("Starting sample", "Starting sample (1): ", 1, image.samples);
+    w.lines = ask_number("Number of lines", "Number of lines (" + std::to_string(image.lines) + "):", image.lines,
+                         kNoLimit);
+    w.samples = ask_number("Number of samples", "Number of samples (" + std::to_string(image.samples) + "):",
+                           image.samples, kNoLimit);
+    out_ << "INPUT -> OUTPUT SL " << w.first_line << " SS " << w.first_sample << " NL " << w.lines << " NS "
+         << w.samples << '\n';
+    w.lines = std::min(w.lines, image.lines - w.first_line + 1);
+    w.samples = std::min(w.samples, image.samples - w.first_sample + 1);
+    w.line_factor = ask_number("Line subsampling factor", "Line subsampling factor (1) : ", 1, w.lines);
+    w.sample_factor = ask_number("Sample subsampling factor", "Sample subsampling factor (1) : ", 1, w.samples);
+    out_ << "\nLine subsampling factor = " << w.line_factor << ", Sample subsampling factor = " << w.sample_factor
+         << '\n';
+    return w;
+  }
+
+  std::ostream& out_;
+  ConsoleDialogue console_;
+  Allocator allocator_;
+  MemoryStore store_;
+  ImageUnits units_;
+};
+
+}  // namespace
+
+int run_subimage(std::istream& in, std::ostream& out) {
+  Session session(in, out);
+  return session.run();
+}
+
+}  // namespace vx

@@ -1,0 +1,26 @@
+#pragma once
+// Copies a window of unit 0, every n-th line and sample, to unit 1.
+
+#include <cstdint>
+#include <string>
+
+#include "imagefile/image_units.h"
+
+namespace vx {
+
+struct SubimageWindow {
+  std::int32_t first_line = 1;
+  std::int32_t first_sample = 1;
+  std::int32_t lines = 0;    // of the input, within the image
+  std::int32_t samples = 0;
+  std::int32_t line_factor = 1;
+  std::int32_t sample_factor = 1;
+  [[nodiscard]] std::int32_t output_lines() const { return lines / line_factor; }
+  [[nodiscard]] std::int32_t output_samples() const { return samples / sample_factor; }
+};
+
+// Unit 1 must be open for writing with the window's output size and unit 0's
+// sample bits. Holds one input line at a time. A message on failure.
+[[nodiscard]] std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageWindow& window);
+
+}  // namespace vx
