@@ -374,3 +374,26 @@ TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
+  testing::ImageSession s;
+  s.open(10, 5, 8, [](int, int) { return 4; });
+  std::string batch = s.scratch.file("RUN.CMD");
+  std::FILE* file = std::fopen(batch.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("DISPLAY\nSET LO=7\n", file);
+  std::fclose(file);
+  s.host.press_during_drawing(' ');
+  s.run("BATCH " + batch);
+  for (int cycle = 0; cycle < 4 && s.p.state.batch_active(); ++cycle) run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.state.batch_active());
+  EXPECT_EQ(s.p.view.dn_low, 0);
+  EXPECT_EQ(s.screen_run(1, 1, 6), run_of({4, 4, 4, 4, 4, 0}));
+  EXPECT_EQ(s.pixel(2, 1), 0);
+}
+
+}  // namespace
+}  // namespace vx
