@@ -8,6 +8,7 @@
 
 #include "command/command_table.h"
 #include "command/keywords.h"
+#include "command/text_mode.h"
 #include "command/text_lines.h"
 #include "platform/child_process.h"
 #include "platform/paths.h"
@@ -121,7 +122,7 @@ int run_in_text_mode(Program& p, int slot) {
     if (slot == kDirSlot) list_directory(p, argument);
     if (slot == kTypeSlot) type_file(p, argument);
     p.host.console_write("Type any key to continue:");
-    (void)p.host.read_key();
+    (void)p.messages.wait_for_key();
     p.host.console_write("\n");
     return 0;
   }
@@ -141,12 +142,10 @@ void cd_command(Program& p) {
 // DIR [mask] | TYPE file | SYSTEM | > [command]
 void system_command(Program& p) {
   const int slot = command_slot(p.command_line);
-  PaletteColours kept = p.device.palette_in_force();
-  p.device.return_to_text_mode();
+  KeptPicture picture = leave_picture(p);
   if (const char* browse = std::getenv("VXBROWSE")) p.state.swap_file = std::string(browse) + "VANTSWAP.FIL";
   int error_number = run_in_text_mode(p, slot);
-  p.device.set_graphics_mode();
-  p.device.load_palette(kept);
+  return_to_picture(p, picture);
   if (error_number == 0) {
     p.messages.print_on(MessageLine::kTop, "Successful, executed program returned.");
   } else {

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 
+#include "imagefile/image_fixtures.h"
 #include "support/command_session.h"
 
 namespace vx {
 namespace {
 
-using testing::ScratchDirectory;
+using testing::EnvironmentSetting;
+using testing::ScratchWorkingDirectory;
 
 // Answers from a script; records every line and each screen's entry rows.
 class ScriptedMenuScreen : public FileMenuScreen {
@@ -53,14 +54,14 @@ class ScriptedMenuScreen : public FileMenuScreen {
 };
 
 // A directory with subdirectories and files, in no particular order.
-void make_tree(const ScratchDirectory& dir) {
+void make_tree(const ScratchWorkingDirectory& dir) {
   for (const char* name : {"zeta", "Alpha", "mid"}) dir.make_directory(name);
   for (const char* name : {"b.img", "A.IMG", "c.lbl", "d.IMG"}) dir.write(name, "x");
   dir.write("mid/inner.img", "x");
 }
 
 TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -75,7 +76,7 @@ TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
 }
 
 TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -88,7 +89,7 @@ TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
 }
 
 TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < 20; ++k) dir.write("F" + std::to_string(100 + k) + ".IMG", "x");
   Allocator allocator;
   std::string mask = "*.*";
@@ -109,7 +110,7 @@ TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
 }
 
 TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -121,34 +122,32 @@ TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
 }
 
 TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
-  setenv("VXDRIVE_Q", dir.path().c_str(), 1);
+  EnvironmentSetting drive("VXDRIVE_Q", dir.path().string());
   std::filesystem::current_path(dir.path() / "mid");
   Allocator allocator;
   std::string mask = "*.*";
   ScriptedMenuScreen screen(20, {"1", "2", "q"});
   (void)select_file(screen, allocator, mask);
-  unsetenv("VXDRIVE_Q");
   EXPECT_EQ(screen.screens[1].front().substr(0, 14 + dir.path().string().size()),
             "Current Path: " + dir.path().string());
   EXPECT_EQ(std::filesystem::current_path(), dir.path().parent_path());
 }
 
 TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
-  setenv("VXDRIVE_Q", (dir.path() / "zeta").c_str(), 1);
+  EnvironmentSetting drive("VXDRIVE_Q", (dir.path() / "zeta").string());
   Allocator allocator;
   std::string mask = "*.*";
   ScriptedMenuScreen screen(20, {"D", "q:", "D", "", "q"});
   (void)select_file(screen, allocator, mask);
-  unsetenv("VXDRIVE_Q");
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "zeta");
 }
 
 TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < kFileMenuEntriesMax; ++k) dir.write("F" + std::to_string(k), "");
   Allocator allocator;
   std::string mask = "*.*";
@@ -159,7 +158,7 @@ TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
 }
 
 TEST(FileMenu, ChangeToPathEntersTheDirectoryPartOfAMask) {
-  ScratchDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   EXPECT_TRUE(change_to_path("*.IMG"));
   EXPECT_EQ(std::filesystem::current_path(), dir.path());

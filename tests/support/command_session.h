@@ -48,9 +48,9 @@ struct CommandSession {
   Program program{host};
 };
 
-class ScratchDirectory {
+class ScratchWorkingDirectory {
  public:
-  ScratchDirectory() {
+  ScratchWorkingDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
             ("vx_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
@@ -59,13 +59,13 @@ class ScratchDirectory {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
-  ~ScratchDirectory() {
+  ~ScratchWorkingDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
+  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
 
   void write(const std::string& name, std::string_view content) const {
     std::filesystem::path file = path_ / name;
