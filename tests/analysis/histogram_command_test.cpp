@@ -13,7 +13,7 @@ namespace vx {
 namespace {
 
 using testing::CommandSession;
-using testing::ScratchDirectory;
+using testing::ScratchWorkingDirectory;
 
 // The chart on the 640 x 480 screen: axis line B, left edge X0, 16 levels.
 constexpr int kBottom = 432;
@@ -24,7 +24,7 @@ struct ImageSpec {
   int lines = 0;
   int samples = 0;
   int bits = 8;
-  std::string sample_type;  // SAMPLE_TYPE, empty for none
+  std::string sample_type;            // SAMPLE_TYPE, empty for none
   std::int64_t histogram_record = 0;  // ^IMAGE_HISTOGRAM, 0 for none
   std::vector<std::uint8_t> data;
   bool attribute_block = false;
@@ -52,14 +52,15 @@ std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
   std::string histogram;
   if (spec.histogram_record != 0) {
     char text[48];  // fixed width: the label's size does not depend on the pointer
-    std::snprintf(text, sizeof text, "^IMAGE_HISTOGRAM = %012lld\r\n", static_cast<long long>(spec.histogram_record));
+    std::snprintf(text, sizeof text, "^IMAGE_HISTOGRAM = %012lld\r\n",
+                  static_cast<long long>(spec.histogram_record));
     histogram = text;
   }
   auto label_for = [&](int records) {
     return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record) +
            "\r\nLABEL_RECORDS = " + std::to_string(records) +
-           "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\n" + histogram + "OBJECT = IMAGE\r\n" + object +
-           "END_OBJECT\r\nEND\r\n";
+           "\r\n^IMAGE = " + std::to_string(records + 1) + "\r\n" + histogram +
+           "OBJECT = IMAGE\r\n" + object + "END_OBJECT\r\nEND\r\n";
   };
   int records = 1;
   while (label_for(records).size() > static_cast<std::size_t>(records * record)) ++records;
@@ -103,7 +104,7 @@ struct HistogramRun : CommandSession {
       if (program.device.read_pixel(kBottom - 1, kLeft + (bin + 1) * pitch) != 0) lit.insert(bin);
     return lit;
   }
-  ScratchDirectory directory;
+  ScratchWorkingDirectory directory;
   std::uint64_t held_with_image = 0;
 };
 
@@ -197,6 +198,24 @@ TEST(HistogramCommand, CenCountsThePartTheLastDisplayShowed) {
     view.zoom = c.zoom;
     run.histogram("HISTOGRAM CEN SL 4 SS 4 SUB 3");  // the window keywords are not read
     EXPECT_EQ(run.lit_bins(), c.bins) << c.what;
+  }
+}
+
+TEST(HistogramCommand, CenAfterDisplayCountsWhatDisplayShowed) {
+  struct Case {
+    const char* display;
+    std::set<int> bins;
+  } cases[] = {
+      {"DISPLAY SL 2 SS 2 NL 2 NS 2", {21, 22, 31, 32}},
+      {"DISPLAY SL 3 SUB 2", {30, 32}},
+      {"DISPLAY NL 2 NS 1 ZOOM 2 DSL 479", {10}},  // cut at the foot of the screen
+  };
+  for (const auto& c : cases) {
+    HistogramRun run;
+    run.open(tens_image());
+    run.run({c.display});
+    run.histogram("HISTOGRAM CEN");
+    EXPECT_EQ(run.lit_bins(), c.bins) << c.display;
   }
 }
 
@@ -341,7 +360,8 @@ TEST(HistogramCommand, TheLabelsHistogramStandsForTheWholeImage) {
     spec.histogram_record = 1;
     std::vector<std::uint8_t> file = labelled_image(spec);
     // The counts follow the image, on a record boundary (records of 4 bytes).
-    spec.histogram_record = c.pointer_past_the_file ? 999'999'999'999 : static_cast<std::int64_t>(file.size() / 4 + 1);
+    spec.histogram_record =
+        c.pointer_past_the_file ? 999'999'999'999 : static_cast<std::int64_t>(file.size() / 4 + 1);
     file = labelled_image(spec);
     put_counts(file, file.size(), {{5, 70}, {6, 3}});
 
