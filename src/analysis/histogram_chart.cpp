@@ -43,15 +43,6 @@ ChartFrame frame_for(const Device& device, int bins) {
   return f;
 }
 
-// Value under axis label i of 8: rounded half up, and one lower below zero.
-long long axis_value(std::int64_t lowest, std::int64_t highest, int i) {
-  double x =
-      static_cast<double>(highest - lowest + 1) * i * 0.125 + static_cast<double>(lowest) + 0.5;
-  double limit = 1e15;
-  auto value = static_cast<long long>(std::clamp(x, -limit, limit));
-  return value < 0 ? value - 1 : value;
-}
-
 void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowest,
                std::int64_t highest) {
   const TextSizes& sizes = device.text_sizes();
@@ -64,7 +55,7 @@ void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowes
   }
   char text[32];
   for (int i = 0; i <= kAxisLabels; ++i) {
-    std::snprintf(text, sizeof text, "%3lld", axis_value(lowest, highest, i));
+    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
     int sample = f.left + (bins * i / kAxisLabels + 1) * f.pitch - 15;
     draw_string(device, text, f.bottom + 20, sample, sizes.small, 0, f.level);
   }
@@ -95,6 +86,14 @@ int bar_height(std::int32_t count, std::int32_t top_count, int full) {
 }
 
 }  // namespace
+
+long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i) {
+  double span = static_cast<double>(highest) - static_cast<double>(lowest) + 1;
+  double x = span * i * 0.125 + static_cast<double>(lowest) + 0.5;
+  constexpr double kLimit = 1e15;
+  auto value = static_cast<long long>(std::clamp(x, -kLimit, kLimit));
+  return value < 0 ? value - 1 : value;
+}
 
 void draw_histogram_chart(Device& device, std::span<const std::int32_t> counts, std::int64_t lowest,
                           std::int64_t highest, bool colour_bars) {

@@ -23,7 +23,6 @@ constexpr std::int32_t kSmallSampleBins = 16;
 
 struct HistogramRequest {
   CountWindow window;
-  bool displayed = false;  // CEN
   bool orrin = false;
   bool zelmar = false;
   bool colour_bars = false;
@@ -41,8 +40,8 @@ HistogramRequest read_request(Program& p, Extent source) {
   const std::string& line = p.command_line;
   HistogramRequest r;
   r.colour_bars = keyword_present(line, "COL");
-  r.displayed = keyword_present(line, "CEN");
-  if (r.displayed) {
+  // CEN: the part the last display showed; the window keywords, ORR and ZEL are not read.
+  if (keyword_present(line, "CEN")) {
     const DisplayState& v = p.view;
     ShownWindow shown{v.start_line, v.start_sample, v.lines_shown, v.samples_shown,
                       v.subsample,  v.zoom,         v.screen_line, v.screen_sample};

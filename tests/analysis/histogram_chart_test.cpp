@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "analysis/histogram_counts.h"
@@ -83,6 +84,27 @@ TEST(HistogramChart, NoBinsOrTooManyDrawNothing) {
   for (int line = 1; line <= 480; ++line)
     for (int sample = 1; sample <= 640; ++sample)
       ASSERT_EQ(screen.device.read_pixel(line, sample), 0);
+}
+
+TEST(HistogramChart, AxisLabelsRunFromTheLowestValuePastTheHighest) {
+  struct Case {
+    std::int64_t lowest, highest;
+    std::vector<long long> labels;
+  } cases[] = {
+      {0, 255, {0, 32, 64, 96, 128, 160, 192, 224, 256}},
+      {0, 15, {0, 2, 4, 6, 8, 10, 12, 14, 16}},
+      {0, 768, {0, 96, 192, 288, 385, 481, 577, 673, 769}},  // DN 0 to 1000: bins 3 wide
+      {-100, 155, {-100, -68, -36, -4, 28, 60, 92, 124, 156}},
+  };
+  for (const auto& c : cases) {
+    std::vector<long long> labels;
+    for (int i = 0; i <= 8; ++i) labels.push_back(chart_axis_value(c.lowest, c.highest, i));
+    EXPECT_EQ(labels, c.labels) << c.lowest << ".." << c.highest;
+  }
+  for (int i = 0; i <= 8; ++i) {  // absurd limits stay printable numbers
+    long long value = chart_axis_value(INT64_MIN, INT64_MAX, i);
+    EXPECT_LE(std::llabs(value), 1'000'000'000'000'001LL) << i;
+  }
 }
 
 }  // namespace
