@@ -256,6 +256,42 @@ TEST(HistogramCommand, SixteenBitSamplesCountTheValuesTheFileHolds) {
   }
 }
 
+// A FITS file of one line of 16-bit samples, stored as the header says.
+std::vector<std::uint8_t> fits_image(const std::vector<int>& stored_words, bool zero_offset) {
+  std::string header;
+  auto card = [&](const std::string& text) { header += text + std::string(80 - text.size(), ' '); };
+  card("SIMPLE  =                    T");
+  card("BITPIX  =                   16");
+  card("NAXIS   =                    2");
+  card("NAXIS1  =                    " + std::to_string(stored_words.size()));
+  card("NAXIS2  =                    1");
+  if (zero_offset) card("BZERO   =              32768.0");
+  card("END");
+  header.resize(2880, ' ');
+  std::vector<std::uint8_t> file(header.begin(), header.end());
+  std::vector<std::uint8_t> data = big_endian_words(stored_words);
+  file.insert(file.end(), data.begin(), data.end());
+  file.resize(2 * 2880, 0);
+  return file;
+}
+
+TEST(HistogramCommand, FitsZeroOffsetWordsCountAsUnsignedValues) {
+  // 40000, 0 and 65535 as stored with an offset of 32768.
+  const std::vector<int> words{40000 - 32768, 0x8000, 0x7fff};
+  struct Case {
+    bool zero_offset;
+    std::set<int> bins;
+  } cases[] = {{true, {155, 0, 255}}, {false, {28, 0, 127}}};
+  for (const auto& c : cases) {
+    HistogramRun run;
+    run.open_file(fits_image(words, c.zero_offset));
+    run.program.view.dn_low = 0;
+    run.program.view.dn_high = 65535;
+    run.histogram("HISTOGRAM");
+    EXPECT_EQ(run.lit_bins(), c.bins) << c.zero_offset;
+  }
+}
+
 TEST(HistogramCommand, SmallSamplesHaveSixteenBins) {
   struct Case {
     const char* line;
