@@ -28,7 +28,6 @@ struct ImageSpec {
   std::int64_t histogram_record = 0;  // ^IMAGE_HISTOGRAM, 0 for none
   std::vector<std::uint8_t> data;
   bool attribute_block = false;
-  std::size_t file_bytes = 0;  // pads (or cuts) the file to this size when nonzero
 };
 
 ImageSpec image_spec(int lines, int samples, int bits = 8, std::string sample_type = "",
@@ -75,7 +74,6 @@ std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
   file.insert(file.end(), label.begin(), label.end());
   file.resize(label_start + static_cast<std::size_t>(records * record), ' ');
   file.insert(file.end(), spec.data.begin(), spec.data.end());
-  if (spec.file_bytes != 0) file.resize(spec.file_bytes, 0);
   return file;
 }
 
