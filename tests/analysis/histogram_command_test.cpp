@@ -20,7 +20,7 @@ constexpr int kBottom = 432;
 constexpr int kLeft = 64;
 constexpr std::uint8_t kBrightest = 15;
 
-struct ImageSpec {
+struct TestImage {
   int lines = 0;
   int samples = 0;
   int bits = 8;
@@ -30,29 +30,29 @@ struct ImageSpec {
   bool attribute_block = false;
 };
 
-ImageSpec image_spec(int lines, int samples, int bits = 8, std::string sample_type = "",
+TestImage test_image(int lines, int samples, int bits = 8, std::string sample_type = "",
                      std::vector<std::uint8_t> data = {}) {
-  ImageSpec spec;
-  spec.lines = lines;
-  spec.samples = samples;
-  spec.bits = bits;
-  spec.sample_type = std::move(sample_type);
-  spec.data = std::move(data);
-  return spec;
+  TestImage picture;
+  picture.lines = lines;
+  picture.samples = samples;
+  picture.bits = bits;
+  picture.sample_type = std::move(sample_type);
+  picture.data = std::move(data);
+  return picture;
 }
 
 // A keyword-labelled image: label records of one image line each, then the lines.
-std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
-  const int record = std::max(1, spec.samples * spec.bits / 8);
-  std::string object = "  LINES = " + std::to_string(spec.lines) +
-                       "\r\n  LINE_SAMPLES = " + std::to_string(spec.samples) +
-                       "\r\n  SAMPLE_BITS = " + std::to_string(spec.bits) + "\r\n";
-  if (!spec.sample_type.empty()) object += "  SAMPLE_TYPE = " + spec.sample_type + "\r\n";
+std::vector<std::uint8_t> labelled_image(const TestImage& picture) {
+  const int record = std::max(1, picture.samples * picture.bits / 8);
+  std::string object = "  LINES = " + std::to_string(picture.lines) +
+                       "\r\n  LINE_SAMPLES = " + std::to_string(picture.samples) +
+                       "\r\n  SAMPLE_BITS = " + std::to_string(picture.bits) + "\r\n";
+  if (!picture.sample_type.empty()) object += "  SAMPLE_TYPE = " + picture.sample_type + "\r\n";
   std::string histogram;
-  if (spec.histogram_record != 0) {
+  if (picture.histogram_record != 0) {
     char text[48];  // fixed width: the label's size does not depend on the pointer
     std::snprintf(text, sizeof text, "^IMAGE_HISTOGRAM = %012lld\r\n",
-                  static_cast<long long>(spec.histogram_record));
+                  static_cast<long long>(picture.histogram_record));
     histogram = text;
   }
   auto label_for = [&](int records) {
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
   int records = 1;
   while (label_for(records).size() > static_cast<std::size_t>(records * record)) ++records;
   std::vector<std::uint8_t> file;
-  if (spec.attribute_block) {
+  if (picture.attribute_block) {
     file.assign(2048, ' ');
     file[10] = file[26] = '1';
     file[11] = file[27] = '9';
@@ -73,13 +73,13 @@ std::vector<std::uint8_t> labelled_image(const ImageSpec& spec) {
   std::size_t label_start = file.size();
   file.insert(file.end(), label.begin(), label.end());
   file.resize(label_start + static_cast<std::size_t>(records * record), ' ');
-  file.insert(file.end(), spec.data.begin(), spec.data.end());
+  file.insert(file.end(), picture.data.begin(), picture.data.end());
   return file;
 }
 
 struct HistogramRun : CommandSession {
   ~HistogramRun() { static_cast<void>(close_image(program.units, 0)); }
-  void open(const ImageSpec& spec) { open_file(labelled_image(spec)); }
+  void open(const TestImage& picture) { open_file(labelled_image(picture)); }
   void open_file(const std::vector<std::uint8_t>& file) {
     directory.write("image.img", std::string(file.begin(), file.end()));
     run({"FILE image.img"});
@@ -107,12 +107,12 @@ struct HistogramRun : CommandSession {
 };
 
 // An 8-bit image of 4 x 4 whose sample at (line, sample) is 10 * line + sample - 1.
-ImageSpec tens_image() {
-  ImageSpec spec = image_spec(4, 4);
+TestImage tens_image() {
+  TestImage picture = test_image(4, 4);
   for (int line = 1; line <= 4; ++line)
     for (int sample = 1; sample <= 4; ++sample)
-      spec.data.push_back(static_cast<std::uint8_t>(10 * line + sample - 1));
-  return spec;
+      picture.data.push_back(static_cast<std::uint8_t>(10 * line + sample - 1));
+  return picture;
 }
 
 TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
@@ -133,9 +133,9 @@ TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
   for (const auto& c : cases) {
     HistogramRun run;
     if (c.open) {
-      ImageSpec spec = image_spec(2, 2, c.bits);
-      spec.data.assign(static_cast<std::size_t>(2 * 2 * c.bits / 8), 7);
-      run.open(spec);
+      TestImage picture = test_image(2, 2, c.bits);
+      picture.data.assign(static_cast<std::size_t>(2 * 2 * c.bits / 8), 7);
+      run.open(picture);
     }
     run.program.device.erase(3);
     run.histogram(c.line);
@@ -246,7 +246,7 @@ TEST(HistogramCommand, SixteenBitSamplesCountTheValuesTheFileHolds) {
   };
   for (const auto& c : cases) {
     HistogramRun run;
-    run.open(image_spec(1, 4, 16, c.sample_type, big_endian_words(c.words)));
+    run.open(test_image(1, 4, 16, c.sample_type, big_endian_words(c.words)));
     run.program.view.dn_low = c.dn_low;
     run.program.view.dn_high = c.dn_high;
     run.histogram("HISTOGRAM");
@@ -301,7 +301,7 @@ TEST(HistogramCommand, SmallSamplesHaveSixteenBins) {
   };
   for (const auto& c : cases) {
     HistogramRun run;
-    run.open(image_spec(2, 4, 4, "", {0x12, 0x3f, 0x00, 0x00}));
+    run.open(test_image(2, 4, 4, "", {0x12, 0x3f, 0x00, 0x00}));
     run.histogram(c.line);
     EXPECT_EQ(run.lit_bins(16), c.bins) << c.line;
   }
@@ -358,9 +358,9 @@ TEST(HistogramCommand, OrrReadsTheMissionHistogramInsteadOfCounting) {
       {"a short file leaves the later bins empty", false, "HISTOGRAM ORR", 32, {7}},
   };
   for (const auto& c : cases) {
-    ImageSpec spec = image_spec(800, 800, 8, "", std::vector<std::uint8_t>(800 * 800, 200));
-    spec.attribute_block = c.attribute_block;
-    std::vector<std::uint8_t> file = labelled_image(spec);
+    TestImage picture = test_image(800, 800, 8, "", std::vector<std::uint8_t>(800 * 800, 200));
+    picture.attribute_block = c.attribute_block;
+    std::vector<std::uint8_t> file = labelled_image(picture);
     std::size_t at = 671496 + (c.attribute_block ? 2048 : 0);
     put_counts(file, at, {{7, 5000}, {9, 1}});
     if (c.cut_after != 0) file.resize(at + c.cut_after);
@@ -390,13 +390,13 @@ TEST(HistogramCommand, TheLabelsHistogramStandsForTheWholeImage) {
       {"a pointer past the end of the file reads nothing", "HISTOGRAM", true, {}},
   };
   for (const auto& c : cases) {
-    ImageSpec spec = tens_image();
-    spec.histogram_record = 1;
-    std::vector<std::uint8_t> file = labelled_image(spec);
+    TestImage picture = tens_image();
+    picture.histogram_record = 1;
+    std::vector<std::uint8_t> file = labelled_image(picture);
     // The counts follow the image, on a record boundary (records of 4 bytes).
-    spec.histogram_record =
+    picture.histogram_record =
         c.pointer_past_the_file ? 999'999'999'999 : static_cast<std::int64_t>(file.size() / 4 + 1);
-    file = labelled_image(spec);
+    file = labelled_image(picture);
     put_counts(file, file.size(), {{5, 70}, {6, 3}});
 
     HistogramRun run;
