@@ -3,13 +3,14 @@
 #include "command/keywords.h"
 #include "command/loop_commands.h"
 #include "display/text_command.h"
+#include "imagefile/file_command.h"
 #include "imagefile/save_command.h"
 
 namespace vx {
 
 const std::array<CommandEntry, 41>& command_table() {
   static const std::array<CommandEntry, 41> table{{
-      {1, "FIL", not_implemented_command},
+      {1, "FIL", file_command},
       {2, "DIS", not_implemented_command},
       {3, "ERA", not_implemented_command},
       {4, "SET", not_implemented_command},
