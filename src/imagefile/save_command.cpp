@@ -44,7 +44,7 @@ NameWord name_after_command(const Program& p) {
     end = std::min(line.find('"', first), line.size());
     at = std::min(end + 1, line.size());
   } else {
-    while (end < line.size() && !is_blank(line[end])) ++end;
+    while (end < line.size() && !is_blank(line[end]) && line[end] != '=') ++end;
     at = end;
   }
   std::string typed = p.typed_line.size() >= end ? p.typed_line.substr(first, end - first)
