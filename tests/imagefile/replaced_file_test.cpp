@@ -36,5 +36,24 @@ TEST(ReplacedFile, TargetChangesOnlyWhenCommitted) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(ReplacedFile, LinksAndDevicesStayWhatTheyAre) {
+  testing::ScratchDirectory dir;
+  std::string real = dir.file("real.img");
+  std::ofstream(real) << "earlier";
+  std::filesystem::create_symlink(real, dir.file("LINK.IMG"));
+  {
+    ReplacedFile through_link(dir.file("LINK.IMG"));
+    std::ofstream(through_link.temporary_path()) << "new";
+    EXPECT_EQ(through_link.commit(), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.IMG")));
+  EXPECT_EQ(contents(real), "new");
+
+  ReplacedFile device("/dev/null");
+  EXPECT_EQ(device.temporary_path(), "/dev/null");
+  EXPECT_EQ(device.commit(), "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 }  // namespace
 }  // namespace vx
