@@ -66,7 +66,6 @@ std::size_t choose_object(const std::vector<ImageObject>& objects, LabelDialogue
     }
     if (parse_label_integer(answer, choice)) break;
   }
-  dialogue.finish();
   if (choice < 1 || static_cast<std::size_t>(choice) > objects.size()) choice = 1;
   return static_cast<std::size_t>(choice - 1);
 }
