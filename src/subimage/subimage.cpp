@@ -21,6 +21,10 @@ class Session {
   int run() {
     std::string input = console_.ask("Input image : ");
     OpenResult opened = open_image_for_reading(units_, allocator_, store_, 0, input, label_reading());
+    if (opened.no_cdrom) {
+      out_ << kNoCdromMessage;
+      return 1;
+    }
     if (!opened.message.empty()) return fail(opened.message);
     if (opened.compressed) return 1;
     const UnitDescriptor& image = units_.unit[0];

@@ -175,5 +175,28 @@ TEST(Subimage, MessagesEndTheProgram) {
   EXPECT_EQ(read_file(dir.file("OUT.IMG")), earlier);
 }
 
+TEST(Subimage, LabelQuestionsAndNoticesGoToTheConsole) {
+  testing::ScratchDirectory dir;
+  std::string compressed = "RECORD_TYPE = VARIABLE_LENGTH\r\nOBJECT = IMAGE\r\nEND_OBJECT\r\nEND\r\n";
+  dir.write("SQUEEZED.IMG", {compressed.begin(), compressed.end()});
+  ProgramRun squeezed = run_subimage(dir, "SQUEEZED.IMG\n");
+  EXPECT_EQ(squeezed.status, 1);
+  EXPECT_NE(squeezed.transcript.find("This is a compressed image.\n"), std::string::npos) << squeezed.transcript;
+
+  // No label: the geometry is typed in, and 16 header bytes are skipped.
+  Picture raw = make_picture(3, 5, 8);
+  std::vector<std::uint8_t> file = raw.data;
+  file.insert(file.begin(), 16, std::uint8_t{0xFF});
+  dir.write("RAW.DAT", file);
+  ProgramRun typed = run_subimage(dir, "RAW.DAT\n3\n5\n8\n16\nOUT.IMG\n\n\n\n\n\n\n");
+  ASSERT_EQ(typed.status, 0) << typed.transcript;
+  EXPECT_TRUE(typed.transcript.starts_with("Input image : Image file does not have a proper label.\n"
+                                           "Input number of lines : Input number of samples : "
+                                           "Input bits per pixel : Input number of header bytes : "
+                                           "Lines : 3   Samples : 5   Sample_bits : 8\n"))
+      << typed.transcript;
+  EXPECT_EQ(image_of(read_file(dir.file("OUT.IMG")), raw), raw.data);
+}
+
 }  // namespace
 }  // namespace vx
