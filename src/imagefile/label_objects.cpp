@@ -72,7 +72,8 @@ std::size_t choose_object(const std::vector<ImageObject>& objects, LabelDialogue
 
 }  // namespace
 
-std::string select_image_object(LabelText& label, ImageDescriptor& descriptor, LabelDialogue& dialogue) {
+std::string select_image_object(LabelText& label, ImageDescriptor& descriptor,
+                                LabelDialogue& dialogue) {
   std::vector<ImageObject> objects = scan_objects(label);
   if (objects.empty()) return {};
   std::size_t chosen = objects.size() == 1 ? 0 : choose_object(objects, dialogue);

@@ -32,7 +32,8 @@ ReplacedFile::~ReplacedFile() {
 
 std::string ReplacedFile::commit() {
   if (temporary_ == target_) return {};
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return "Cannot replace file " + target_;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return "Cannot replace file " + target_;
   committed_ = true;
   return {};
 }

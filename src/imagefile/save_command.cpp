@@ -62,8 +62,10 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
   area.first_line = get_integer(keywords, "SL", 1).value;
   area.first_sample = get_integer(keywords, "SS", 1).value;
   const UnitDescriptor& image = p.units.unit[0];
-  auto lines = static_cast<std::int16_t>(std::min(p.device.lines(), image.lines) - area.first_line + 1);
-  auto samples = static_cast<std::int16_t>(std::min(p.device.samples(), image.samples) - area.first_sample + 1);
+  auto lines =
+      static_cast<std::int16_t>(std::min(p.device.lines(), image.lines) - area.first_line + 1);
+  auto samples = static_cast<std::int16_t>(std::min(p.device.samples(), image.samples) -
+                                           area.first_sample + 1);
   area.lines = get_integer(keywords, "NL", lines).value;
   area.samples = get_integer(keywords, "NS", samples).value;
   const std::int16_t bits = p.device.colours() == 256 ? 8 : p.device.colours() == 16 ? 4 : 1;
@@ -77,8 +79,10 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
   const auto bytes = static_cast<std::size_t>(2 * std::int64_t{area.samples});
   Block levels(p.allocator, bytes, "IMAGEIO", __LINE__);
   if (!levels) throw FatalStop{"Not enough memory for linebuf save.\n"};
-  Block packed(p.allocator, std::max(bytes, static_cast<std::size_t>(sample_bytes(area.sample_bits, area.samples))),
-               "IMAGEIO", __LINE__);
+  Block packed(
+      p.allocator,
+      std::max(bytes, static_cast<std::size_t>(sample_bytes(area.sample_bits, area.samples))),
+      "IMAGEIO", __LINE__);
   if (!packed) throw FatalStop{"Not enough memory for outbuf save.\n"};
   std::span<std::uint8_t> run(levels.data(), static_cast<std::size_t>(area.samples));
   std::span<std::uint8_t> out(packed.data(), packed.size());
@@ -87,13 +91,16 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
   std::string failed;
   for (std::int32_t k = 1; k <= area.lines; ++k) {
     p.device.read_run(run, area.first_line + k - 1, area.first_sample);
-    std::string message = convert ? convert_samples(run, 8, area.sample_bits, area.samples, out) : std::string();
-    if (message.empty()) message = write_samples(p.units, 1, k, 1, area.samples, convert ? out : run);
+    std::string message =
+        convert ? convert_samples(run, 8, area.sample_bits, area.samples, out) : std::string();
+    if (message.empty())
+      message = write_samples(p.units, 1, k, 1, area.samples, convert ? out : run);
     if (!message.empty()) {
       p.messages.print_on(MessageLine::kTop, message);
       failed = message;
     }
-    if (k % 25 == 0) p.messages.print_on(MessageLine::kTop, "Saved image line " + std::to_string(k));
+    if (k % 25 == 0)
+      p.messages.print_on(MessageLine::kTop, "Saved image line " + std::to_string(k));
   }
   return failed;
 }
@@ -116,8 +123,8 @@ void save_command(Program& p) {
   ReplacedFile target(name.typed);
   std::string message =
       open_image_for_writing(p.units, p.allocator, 1, target.temporary_path(),
-                             {area.lines, area.samples, gif ? 8 : area.sample_bits}, p.device.palette_in_force(),
-                             p.device.colours());
+                             {area.lines, area.samples, gif ? 8 : area.sample_bits},
+                             p.device.palette_in_force(), p.device.colours());
   if (!message.empty()) {
     p.messages.print_on(MessageLine::kTop, message);
     return;
@@ -126,7 +133,8 @@ void save_command(Program& p) {
   std::string closed = close_image(p.units, 1);
   if (message.empty()) message = closed;
   if (message.empty()) message = target.commit();
-  p.messages.print_on(MessageLine::kTop, message.empty() ? "Image saved to file " + name.typed : message);
+  p.messages.print_on(MessageLine::kTop,
+                      message.empty() ? "Image saved to file " + name.typed : message);
 }
 
 }  // namespace vx

@@ -1,10 +1,11 @@
+#include "imagefile/replaced_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "imagefile/image_fixtures.h"
-#include "imagefile/replaced_file.h"
 
 namespace vx {
 namespace {

@@ -54,8 +54,8 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
     const char* name;
   };
   const std::vector<Case> cases{
-      {4, 150, 100, "", 1, 1, 150, 100, 8, "Saved.img"},          // 320 x 200 x 256
-      {3, 600, 700, "", 1, 1, 480, 640, 4, "Frame.IMG"},          // 640 x 480 x 16
+      {4, 150, 100, "", 1, 1, 150, 100, 8, "Saved.img"},  // 320 x 200 x 256
+      {3, 600, 700, "", 1, 1, 480, 640, 4, "Frame.IMG"},  // 640 x 480 x 16
       {4, 100, 700, "BP 1", 1, 1, 100, 320, 1, "bits.img"},
       {4, 150, 100, "SL 10 SS=5 NL 20 NS 30", 10, 5, 20, 30, 8, "part.img"},
       {4, 150, 100, "SL 10", 10, 1, 141, 100, 8, "from10.img"},
@@ -84,7 +84,8 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
       ASSERT_EQ(read_line_values(v.p.units, 0, l, 1, c.samples, values), "");
       for (std::int32_t s = 1; s <= c.samples; ++s) {
         std::int32_t level = v.level_at(c.sl + l - 1, c.ss + s - 1);
-        ASSERT_EQ(values[static_cast<std::size_t>(s - 1)], saved.sample_bits < 8 ? level & ((1 << c.bits) - 1) : level)
+        ASSERT_EQ(values[static_cast<std::size_t>(s - 1)],
+                  saved.sample_bits < 8 ? level & ((1 << c.bits) - 1) : level)
             << "line " << l << " sample " << s;
       }
     }
