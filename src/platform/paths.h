@@ -17,6 +17,9 @@ namespace vx {
 // Makes the drive's directory current; false (nothing changed) when there is none.
 bool select_drive(char letter);
 [[nodiscard]] std::string current_directory();
+// The directory of the drive that holds the current directory (the deepest
+// mapping that does); empty when none does.
+[[nodiscard]] std::string current_drive_directory();
 bool change_directory(std::string_view dos_path);
 // DOS mask ("*.*", "*.IMG", "A?.LBL") matched without regard to case.
 [[nodiscard]] bool mask_matches(std::string_view mask, std::string_view name);
