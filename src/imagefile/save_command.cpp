@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "command/keywords.h"
 #include "command/program.h"
+#include "display/refresh_buffer.h"
 #include "imagefile/gif_bridge.h"
 #include "imagefile/replaced_file.h"
 #include "imagefile/sample_conversion.h"
@@ -52,6 +54,22 @@ NameWord name_after_command(const Program& p) {
   return {typed, std::string(line.substr(first, end - first)), at};
 }
 
+// REFRESH stands where the name belongs (SAVE REF) or among the keywords.
+bool asks_for_refresh(const NameWord& name, std::string_view keywords) {
+  bool named = name.upper.size() >= 3 && std::string_view("REFRESH").starts_with(name.upper);
+  return named || keyword_present(keywords, "REF");
+}
+
+// Messages drawn over the bottom lines do not belong in the saved image.
+void redraw_bottom_from_refresh(Program& p) {
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(std::max(p.device.samples(), 0)));
+  int first = p.device.lines() - 2 * p.device.text_sizes().normal - 5;
+  for (int line = std::max(first, 1); line <= std::min(p.device.lines(), p.refresh.lines_held()); ++line) {
+    p.refresh.fetch_run(levels, line, 1);
+    p.device.write_run(levels, line, 1);
+  }
+}
+
 bool is_area_keyword(std::string_view word) {
   static constexpr std::array<std::string_view, 5> kWords{"SL", "SS", "NL", "NS", "BP"};
   return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
@@ -90,7 +108,7 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
   const bool convert = !gif && area.sample_bits != 8;
   std::string failed;
   for (std::int32_t k = 1; k <= area.lines; ++k) {
-    p.device.read_run(run, area.first_line + k - 1, area.first_sample);
+    read_screen_run(p.device, p.refresh, run, area.first_line + k - 1, area.first_sample);
     std::string message =
         convert ? convert_samples(run, 8, area.sample_bits, area.samples, out) : std::string();
     if (message.empty())
@@ -108,16 +126,22 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
 }  // namespace
 
 void save_command(Program& p) {
+  NameWord name = name_after_command(p);
+  std::string_view keywords = std::string_view(p.command_line).substr(name.end);
+  if (asks_for_refresh(name, keywords) && p.refresh.active()) {
+    p.refresh.capture_screen(p.device);
+    return;
+  }
   if (!p.units.image_open) {
     p.messages.print_on(MessageLine::kTop, "Use the 'FILE fname' command to select image");
     return;
   }
-  NameWord name = name_after_command(p);
   if (name.upper.empty() || is_area_keyword(name.upper)) {
     p.messages.print_on(MessageLine::kTop, "Must give name of image file, (eg. SAVE image.img)");
     return;
   }
-  SaveArea area = save_area(p, std::string_view(p.command_line).substr(name.end));
+  if (p.refresh.active()) redraw_bottom_from_refresh(p);
+  SaveArea area = save_area(p, keywords);
   const bool gif = names_gif(name.typed);
   // The file is written beside its target and only replaces it when complete.
   ReplacedFile target(name.typed);

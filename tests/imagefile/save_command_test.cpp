@@ -107,6 +107,42 @@ TEST(SaveCommand, LabelOfAScreenSizedSave) {
   EXPECT_EQ(std::filesystem::file_size(path), 640u * 484u);
 }
 
+TEST(SaveCommand, MessagesOverTheBottomLinesAreNotSaved) {
+  Viewer v(4);  // 320 x 200 x 256
+  v.open(200, 320);
+  ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);
+  v.draw();
+  v.p.refresh.capture_screen(v.p.device);
+  v.p.device.fill_rectangle(190, 1, 11, 320, 255);  // a message on the bottom lines
+  std::string path = v.scratch.file("CLEAN.IMG");
+  execute_command_line(v.p, "SAVE " + path);
+  EXPECT_EQ(v.p.device.read_pixel(199, 7), v.level_at(199, 7));  // the screen is redrawn too
+  execute_command_line(v.p, "FILE " + path + " NOM");
+  std::vector<std::int32_t> values(320);
+  for (std::int32_t l : {1, 150, 190, 200}) {
+    ASSERT_EQ(read_line_values(v.p.units, 0, l, 1, 320, values), "");
+    for (std::int32_t s = 1; s <= 320; s += 37) {
+      EXPECT_EQ(values[static_cast<std::size_t>(s - 1)], v.level_at(l, s)) << l << " " << s;
+    }
+  }
+  v.p.refresh.release();
+}
+
+TEST(SaveCommand, RefreshCopiesTheScreenIntoTheRefreshBuffer) {
+  Viewer v(4);
+  ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);
+  v.draw();
+  for (const char* line : {"SAVE REFRESH", "SAVE REF"}) {
+    v.p.refresh.clear(320, 200);
+    execute_command_line(v.p, line);
+    std::vector<std::uint8_t> levels(320);
+    v.p.refresh.fetch_run(levels, 123, 1);
+    EXPECT_EQ(levels[10], v.level_at(123, 11)) << line;
+    EXPECT_FALSE(v.host.shown("Use the 'FILE fname' command to select image"));
+  }
+  v.p.refresh.release();
+}
+
 TEST(SaveCommand, Refusals) {
   struct Case {
     bool image_open;
