@@ -21,7 +21,10 @@ struct ImageDescriptor {
   std::int64_t prefix_bytes = 0;    // before the first sample of every line
   std::int64_t suffix_bytes = 0;    // after the last sample (only enters line_length)
   std::int64_t image_start = 0;     // byte offset of the first line in the image file
-  std::int64_t header_bytes = 0;    // first line's offset when image_start is 0
+  // First line's offset when image_start is 0: a keyword label's image start,
+  // or the header size (LBLSIZE plus NLB lines; FITS cards to END in whole
+  // 2880-byte blocks, the whole file rounded up when it has no END card).
+  std::int64_t header_bytes = 0;
   std::string detached_image_file;  // empty: the image is in the label's file
   std::string palette_file;
   std::int64_t palette_offset = 0;    // 0: none
