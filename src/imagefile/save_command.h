@@ -4,7 +4,7 @@ namespace vx {
 
 struct Program;
 
-// SAVE fname [SL n] [SS n] [NL n] [NS n] [BP bits]
+// SAVE fname [SL n] [SS n] [NL n] [NS n] [BP bits] | SAVE REFRESH
 void save_command(Program& p);
 
 }  // namespace vx
