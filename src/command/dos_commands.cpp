@@ -122,7 +122,7 @@ int run_in_text_mode(Program& p, int slot) {
     if (slot == kDirSlot) list_directory(p, argument);
     if (slot == kTypeSlot) type_file(p, argument);
     p.host.console_write("Type any key to continue:");
-    (void)p.host.read_key();
+    (void)p.messages.wait_for_key();
     p.host.console_write("\n");
     return 0;
   }

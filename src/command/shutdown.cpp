@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "command/command_loop.h"
 #include "command/keywords.h"
 #include "platform/paths.h"
 
@@ -11,12 +12,16 @@ namespace {
 
 // What both ends of a run give back, in the order the shutdown names them.
 void release_resources(Program& p) {
+  report_if_not_empty(p, close_image(p.units, 0));
+  p.units.image_open = false;
   if (p.state.log_on()) {
     std::fflush(p.state.log.get());
     p.state.log.reset();
   }
   p.state.batch_stack.clear();
   p.state.select_file.reset();
+  p.refresh.close_file();
+  p.refresh.release();
   if (!p.state.startup_directory.empty()) change_directory(p.state.startup_directory);
 }
 

@@ -56,7 +56,8 @@ void set_record_size(ImageUnits& units, int unit) {
   d.records_held = 0;
 }
 
-// Bytes from a byte offset of the unit's file; fewer at its end.
+}  // namespace
+
 std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
   std::int64_t available = units.records.data_bytes(unit);
   if (offset < 0 || out.empty() || available <= offset) return 0;
@@ -70,6 +71,8 @@ std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset, st
   std::memcpy(out.data(), records.data() + within, static_cast<std::size_t>(wanted));
   return static_cast<std::size_t>(wanted);
 }
+
+namespace {
 
 // Reads the first block of the unit's file, skipping an attribute block.
 std::string read_first_block(ImageUnits& units, int unit, std::vector<std::uint8_t>& block,

@@ -22,21 +22,27 @@ std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageW
   const std::int32_t bits = units.unit[0].sample_bits;
   const std::int32_t kept = window.output_samples();
   const bool packed = bits < 8;
-  Block line(allocator, static_cast<std::size_t>(sample_bytes(bits, window.samples)), "SUBIMAGE", __LINE__);
+  // Packed samples come from the byte that holds the first one.
+  const std::int32_t skipped = packed ? (window.first_sample - 1) * bits % 8 / bits : 0;
+  const std::int32_t read = window.samples + skipped;
+  Block line(allocator, static_cast<std::size_t>(sample_bytes(bits, read)), "SUBIMAGE", __LINE__);
   Block wide;
-  if (packed) wide = Block(allocator, static_cast<std::size_t>(window.samples), "SUBIMAGE", __LINE__);
+  if (packed) wide = Block(allocator, static_cast<std::size_t>(read), "SUBIMAGE", __LINE__);
   if (!line || (packed && !wide)) return "Insufficient memory for line buffer";
   const auto out_bytes = static_cast<std::size_t>(sample_bytes(bits, kept));
   std::span<std::uint8_t> run(line.data(), line.size());
   for (std::int32_t k = 1; k <= window.output_lines(); ++k) {
     std::int32_t input_line = window.first_line + (k - 1) * window.line_factor;
-    std::string message = read_samples(units, 0, input_line, window.first_sample, window.samples, run);
+    std::string message = read_samples(units, 0, input_line, window.first_sample, read, run);
     if (message.empty() && packed) {
       // Pick in 8-bit form, then pack the kept samples again.
       std::span<std::uint8_t> bytes(wide.data(), wide.size());
-      message = convert_samples(run, bits, 8, window.samples, bytes);
-      keep_every(wide.data(), 1, kept, window.sample_factor);
-      if (message.empty()) message = convert_samples(bytes.first(static_cast<std::size_t>(kept)), 8, bits, kept, run);
+      message = convert_samples(run, bits, 8, read, bytes);
+      keep_every(wide.data() + skipped, 1, kept, window.sample_factor);
+      if (message.empty()) {
+        message = convert_samples(bytes.subspan(static_cast<std::size_t>(skipped), static_cast<std::size_t>(kept)), 8,
+                                  bits, kept, run);
+      }
     } else if (message.empty()) {
       keep_every(line.data(), static_cast<std::size_t>(bits / 8), kept, window.sample_factor);
     }

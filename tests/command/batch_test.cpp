@@ -8,10 +8,10 @@ namespace vx {
 namespace {
 
 using testing::CommandSession;
-using testing::WorkingDirectory;
+using testing::ScratchWorkingDirectory;
 
 // Runs the lines with the log on and answers what the log holds.
-std::string logged_run(CommandSession& session, const WorkingDirectory& dir, std::vector<std::string> lines) {
+std::string logged_run(CommandSession& session, const ScratchWorkingDirectory& dir, std::vector<std::string> lines) {
   lines.insert(lines.begin(), "LOG ON");
   lines.push_back("LOG OFF");
   session.run(lines);
@@ -19,7 +19,7 @@ std::string logged_run(CommandSession& session, const WorkingDirectory& dir, std
 }
 
 TEST(Batch, NestedFilesRunInOrderWithADoneForEachEnd) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("OUTER.CMD", "DONE O1\nBATCH inner.cmd\nDONE O2\n");
   dir.write("INNER.CMD", "DONE I1\n");
   CommandSession session;
@@ -40,7 +40,7 @@ TEST(Batch, LabelledFileStartsAfterItsEndLine) {
       {"CCSD label without an end\nDONE E\n", "DONE\n"},
   };
   for (const auto& c : cases) {
-    WorkingDirectory dir;
+    ScratchWorkingDirectory dir;
     dir.write("RUN.CMD", c.file);
     CommandSession session;
     std::string log = logged_run(session, dir, {"BATCH RUN.CMD"});
@@ -49,14 +49,14 @@ TEST(Batch, LabelledFileStartsAfterItsEndLine) {
 }
 
 TEST(Batch, CommentsAreNeitherRunNorLoggedAndCutTheLine) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("RUN.CMD", "; EXIT would end the run\nDONE X ; a remark\n;\n");
   CommandSession session;
   EXPECT_EQ(logged_run(session, dir, {"BATCH RUN.CMD"}), "LOG ON\nBATCH RUN.CMD\nDONE X \nDONE\n");
 }
 
 TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   CommandSession session;
   session.run({"LOG ON", "done one", "HOLA", "LOG OFF", "DONE after"});
   EXPECT_EQ(dir.read("VANTIX.LOG"), "LOG ON\nDONE ONE\nHOLA\n");
@@ -64,7 +64,7 @@ TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
 }
 
 TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   CommandSession session;
   session.run({"LOG OPEN SESSION.TXT", "DONE 1", "LOG OPEN NO_SUCH_DIR\\X.LOG", "DONE 2", "LOG CLOSE"});
   EXPECT_TRUE(session.host.shown("Couldn't open log file"));
@@ -72,7 +72,7 @@ TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
 }
 
 TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   CommandSession first;
   for (const char* line : {"LOG ON", "TEXT 'JUPITER' LINE 100 SAMPLE 50", "TEXT 'IO' LINE 200 SAMPLE 300 NOP"})
     first.host.type_line(line);
@@ -94,7 +94,7 @@ TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {
 }
 
 TEST(Batch, PauseWaitsTheSecondsOrForAKey) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("RUN.CMD", "PAUSE 3\npause\nPause 2\n");
   CommandSession session;
   session.host.type_line("BATCH RUN.CMD");
@@ -106,7 +106,7 @@ TEST(Batch, PauseWaitsTheSecondsOrForAKey) {
 }
 
 TEST(Batch, PromptEchoesEachLineAndDelayWaitsAfterIt) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("RUN.CMD", "DONE ONE\nDONE TWO\n");
   CommandSession session;
   session.program.state.delay = true;
@@ -117,7 +117,7 @@ TEST(Batch, PromptEchoesEachLineAndDelayWaitsAfterIt) {
 }
 
 TEST(Batch, SelectLineCreatesTheSelectFileAndAnyEndClosesIt) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("RUN.CMD", "SELECT\nDONE\n");
   CommandSession session;
   session.program.state.select_file_name = "CHOSEN.SEL";
@@ -134,7 +134,7 @@ TEST(Batch, SelectLineCreatesTheSelectFileAndAnyEndClosesIt) {
 }
 
 TEST(Batch, AbortRequestEndsOnlyTheInnermostFile) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("OUTER.CMD", "BATCH INNER.CMD\nDONE OUTER\n");
   dir.write("INNER.CMD", "DONE FIRST\nDONE SKIPPED\n");
   CommandSession session;
@@ -150,7 +150,7 @@ TEST(Batch, AbortRequestEndsOnlyTheInnermostFile) {
 }
 
 TEST(Batch, MissingFileSaysFileNotFoundAndOpensNoLevel) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.make_directory("FOLDER.CMD");
   for (const char* line : {"BATCH NOWHERE.CMD", "BATCH FOLDER.CMD"}) {
     CommandSession session;
@@ -173,7 +173,7 @@ TEST(Batch, BadInputIsRunSafely) {
       {"DONE A\nDONE LAST", "DONE A\nDONE LAST\nDONE\n"},
   };
   for (const auto& c : cases) {
-    WorkingDirectory dir;
+    ScratchWorkingDirectory dir;
     dir.write("RUN.CMD", c.file);
     CommandSession session;
     EXPECT_EQ(logged_run(session, dir, {"BATCH RUN.CMD"}), "LOG ON\nBATCH RUN.CMD\n" + c.log);
@@ -181,7 +181,7 @@ TEST(Batch, BadInputIsRunSafely) {
 }
 
 TEST(Batch, TenLevelsNestAndAnEleventhStopsTheRun) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int level = 1; level <= 10; ++level)
     dir.write("L" + std::to_string(level) + ".CMD",
               "DONE AT " + std::to_string(level) + "\nBATCH L" + std::to_string(level + 1) + ".CMD\n");
@@ -194,7 +194,7 @@ TEST(Batch, TenLevelsNestAndAnEleventhStopsTheRun) {
 }
 
 TEST(Batch, FileThatRunsItselfEndsAtTheDepthLimit) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("SELF.CMD", "BATCH SELF.CMD\nBATCH SELF.CMD\nBATCH SELF.CMD\n");
   CommandSession session;
   session.run({"BATCH SELF.CMD", "DONE"});

@@ -14,7 +14,7 @@ namespace {
 
 using testing::CommandSession;
 using testing::EnvironmentSetting;
-using testing::WorkingDirectory;
+using testing::ScratchWorkingDirectory;
 
 std::vector<std::uint8_t> screen_of(const CommandSession& s) {
   auto levels = s.program.device.frame().levels;
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> screen_of(const CommandSession& s) {
 }
 
 // A stand-in shell that writes the words it was given to ARGS.TXT.
-std::string recording_shell(const WorkingDirectory& dir) {
+std::string recording_shell(const ScratchWorkingDirectory& dir) {
   dir.write("shell.sh", "#!/bin/sh\necho \"[$*]\" > \"" + (dir.path() / "ARGS.TXT").string() + "\"\n");
   std::string path = (dir.path() / "shell.sh").string();
   ::chmod(path.c_str(), 0755);
@@ -30,7 +30,7 @@ std::string recording_shell(const WorkingDirectory& dir) {
 }
 
 TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   for (const char* name : {"moon.img", "MARS.IMG", "notes.txt"}) dir.write(name, "12345");
   dir.make_directory("DATA.IMG");
   CommandSession session;
@@ -56,7 +56,7 @@ TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
 }
 
 TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("sub/one.lbl", "");
   dir.write("sub/two.img", "");
   struct Case {
@@ -74,7 +74,7 @@ TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
 }
 
 TEST(DosCommands, MasksWithShellCharactersRunNothing) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   for (const char* line : {"DIR $(touch${IFS}PWNED)", "DIR `touch${IFS}PWNED`", "DIR *;touch${IFS}PWNED",
                            "DIR *|touch${IFS}PWNED", "DIR *&&touch${IFS}PWNED", "TYPE x;touch${IFS}PWNED"}) {
     CommandSession session;
@@ -86,7 +86,7 @@ TEST(DosCommands, MasksWithShellCharactersRunNothing) {
 }
 
 TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("Notes.txt", std::string("first line\r\nsecond\x1b[2J\0line\nno end", 36));
   CommandSession session;
   session.host.type("k");
@@ -101,7 +101,7 @@ TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
 }
 
 TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   EnvironmentSetting shell("COMSPEC", recording_shell(dir));
   struct Case {
     const char* line;
@@ -119,7 +119,7 @@ TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
 }
 
 TEST(DosCommands, ShellThatCannotStartIsReported) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("plain.txt", "not a program");
   struct Case {
     std::string shell;
@@ -136,7 +136,7 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
 }
 
 TEST(DosCommands, CdChangesTheDirectoryAndIgnoresBadPaths) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.make_directory("Sub");
   CommandSession session;
   for (const char* line : {"CD", "CD NOWHERE", "CD\\SUB"}) execute_command_line(session.program, line);

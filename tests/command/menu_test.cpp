@@ -8,7 +8,7 @@ namespace vx {
 namespace {
 
 using testing::CommandSession;
-using testing::WorkingDirectory;
+using testing::ScratchWorkingDirectory;
 
 // Marks each Enter in the message record, so that the screens of a menu can
 // be told apart.
@@ -54,7 +54,7 @@ std::vector<int> range(int first, int last) {
 }
 
 TEST(Menu, PagesOfTwentyFourOnFourHundredEightyLines) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("MENU.MNU", numbered_entries(30));
   MarkedSession session;
   for (const char* reply : {"N", "P", "q"}) session.host.type_line(reply);
@@ -68,7 +68,7 @@ TEST(Menu, PagesOfTwentyFourOnFourHundredEightyLines) {
 }
 
 TEST(Menu, EachKindOfEntryMakesItsCommand) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("CHOICES.MNU", "CCSD3ZF label\nTITLE = X\nEND\nJUPITER.pal\nRUN.CMD\nIO.IMG\nA\n");
   struct Case {
     const char* reply;
@@ -85,7 +85,7 @@ TEST(Menu, EachKindOfEntryMakesItsCommand) {
 }
 
 TEST(Menu, InvalidChoicesShowTheMenuAgain) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("MENU.MNU", numbered_entries(3));
   CommandSession session;
   for (const char* reply : {"0", "4", "4X", "99999999999", "", "?", "2"}) session.host.type_line(reply);
@@ -95,7 +95,7 @@ TEST(Menu, InvalidChoicesShowTheMenuAgain) {
 }
 
 TEST(Menu, ChoiceIsLoggedWhenPreparedAndWhenRun) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("MENU.MNU", "RUN.CMD\n");
   dir.write("RUN.CMD", "DONE INSIDE\n");
   CommandSession session;
@@ -104,7 +104,7 @@ TEST(Menu, ChoiceIsLoggedWhenPreparedAndWhenRun) {
 }
 
 TEST(Menu, MissingFileKeepsTheLastMenuName) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   CommandSession session;
   execute_command_line(session.program, "MENU NOWHERE.MNU");
   EXPECT_TRUE(session.host.shown("File not found."));
@@ -112,7 +112,7 @@ TEST(Menu, MissingFileKeepsTheLastMenuName) {
 }
 
 TEST(Menu, MoreThanFortyNineEntriesKeepTheFirstFortyNine) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   dir.write("MENU.MNU", numbered_entries(60) + std::string(500, 'L'));
   MarkedSession session;
   for (const char* reply : {"N", "N", "N", "50", "49"}) session.host.type_line(reply);

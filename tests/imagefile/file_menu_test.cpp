@@ -11,7 +11,7 @@ namespace vx {
 namespace {
 
 using testing::EnvironmentSetting;
-using testing::WorkingDirectory;
+using testing::ScratchWorkingDirectory;
 
 // Answers from a script; records every line and each screen's entry rows.
 class ScriptedMenuScreen : public FileMenuScreen {
@@ -54,14 +54,14 @@ class ScriptedMenuScreen : public FileMenuScreen {
 };
 
 // A directory with subdirectories and files, in no particular order.
-void make_tree(const WorkingDirectory& dir) {
+void make_tree(const ScratchWorkingDirectory& dir) {
   for (const char* name : {"zeta", "Alpha", "mid"}) dir.make_directory(name);
   for (const char* name : {"b.img", "A.IMG", "c.lbl", "d.IMG"}) dir.write(name, "x");
   dir.write("mid/inner.img", "x");
 }
 
 TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -76,7 +76,7 @@ TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
 }
 
 TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -89,7 +89,7 @@ TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
 }
 
 TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < 20; ++k) dir.write("F" + std::to_string(100 + k) + ".IMG", "x");
   Allocator allocator;
   std::string mask = "*.*";
@@ -110,7 +110,7 @@ TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
 }
 
 TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   Allocator allocator;
   std::string mask = "*.*";
@@ -122,7 +122,7 @@ TEST(FileMenu, ChoosingWalksIntoDirectoriesAndGivesTheFullPath) {
 }
 
 TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   EnvironmentSetting drive("VXDRIVE_Q", dir.path().string());
   std::filesystem::current_path(dir.path() / "mid");
@@ -136,7 +136,7 @@ TEST(FileMenu, RootIsTheCurrentDrivesDirectoryAndParentGoesUp) {
 }
 
 TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   EnvironmentSetting drive("VXDRIVE_Q", (dir.path() / "zeta").string());
   Allocator allocator;
@@ -147,7 +147,7 @@ TEST(FileMenu, DriveAnswerMakesTheDrivesDirectoryCurrent) {
 }
 
 TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   for (int k = 0; k < kFileMenuEntriesMax; ++k) dir.write("F" + std::to_string(k), "");
   Allocator allocator;
   std::string mask = "*.*";
@@ -158,7 +158,7 @@ TEST(FileMenu, TooManyFilesAreRefusedWithTheMessage) {
 }
 
 TEST(FileMenu, ChangeToPathEntersTheDirectoryPartOfAMask) {
-  WorkingDirectory dir;
+  ScratchWorkingDirectory dir;
   make_tree(dir);
   EXPECT_TRUE(change_to_path("*.IMG"));
   EXPECT_EQ(std::filesystem::current_path(), dir.path());

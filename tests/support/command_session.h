@@ -48,9 +48,9 @@ struct CommandSession {
   Program program{host};
 };
 
-class WorkingDirectory {
+class ScratchWorkingDirectory {
  public:
-  WorkingDirectory() {
+  ScratchWorkingDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
             ("vx_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
@@ -59,13 +59,13 @@ class WorkingDirectory {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
-  ~WorkingDirectory() {
+  ~ScratchWorkingDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
+  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
 
   void write(const std::string& name, std::string_view content) const {
     std::filesystem::path file = path_ / name;

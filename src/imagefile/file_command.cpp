@@ -1,0 +1,83 @@
+#include "imagefile/file_command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "command/command_loop.h"
+#include "command/keywords.h"
+#include "command/label_dialogue_screen.h"
+#include "support/stops.h"
+
+namespace vx {
+
+namespace {
+
+// The file name where the upper-cased line has it, in the case it was typed.
+std::string typed_file_name(const Program& p) {
+  Keyword<std::string> name = get_text(p.command_line, "FIL", " ");
+  if (!name.has_value() || name.value.empty()) return {};
+  std::size_t key = keyword_position(p.command_line, "FIL");
+  std::size_t at = p.command_line.find(name.value, p.command_line.find_first_of(" =", key));
+  if (at == std::string::npos || p.typed_line.size() < at + name.value.size()) return name.value;
+  return p.typed_line.substr(at, name.value.size());
+}
+
+void show_geometry(Program& p, const UnitDescriptor& image) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Lines : %5d   Samples : %5d  Sample_Bits : %2d", image.lines, image.samples,
+                image.sample_bits);
+  p.messages.print_on(MessageLine::kSecondToLast, text);
+}
+
+bool usable_bits(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 32; }
+
+void fail_in_batch(Program& p) {
+  if (!p.state.batch_active()) return;
+  p.messages.print_on(MessageLine::kTop, "Bad file name in batch file, aborting batch.");
+  p.state.batch_abort_request = true;
+}
+
+}  // namespace
+
+// FILE name [NOM]
+void file_command(Program& p) {
+  ImageDescriptor& label = p.units.descriptor;
+  label.histogram_offset = 0;
+  label.palette_offset = 0;
+  label.most_significant_first = false;
+  std::string name = typed_file_name(p);
+  // Without a name, or with a mask, the file is to be chosen from a menu.
+  if (name.empty() || name.find_first_of("*?") != std::string::npos) {
+    p.messages.print_on(MessageLine::kTop, "Not implemented yet.");
+    return;
+  }
+  if (p.units.image_open) {
+    if (report_if_not_empty(p, close_image(p.units, 0))) return;
+    p.units.image_open = false;
+  }
+  p.units.memory_switch = !keyword_present(p.command_line, "NOM");
+  ScreenLabelDialogue dialogue(p);
+  OpenResult opened = open_image_for_reading(p.units, p.allocator, p.store, 0, name, label_reading_with(dialogue));
+  if (opened.no_cdrom) {
+    p.host.console_write(kNoCdromMessage);
+    throw QuitRequest{};
+  }
+  if (report_if_not_empty(p, opened.message)) {
+    fail_in_batch(p);
+    return;
+  }
+  if (opened.compressed) return;
+  const UnitDescriptor& image = p.units.unit[0];
+  if (!usable_bits(image.sample_bits)) {
+    p.messages.print_on(MessageLine::kTop, "Non valid bits per sample");
+    static_cast<void>(close_image(p.units, 0));
+    return;
+  }
+  p.units.image_open = true;
+  p.view.dn_low = 0;
+  p.view.dn_high = (1 << std::min(image.sample_bits, 14)) - 1;
+  if (!p.state.batch_active()) show_geometry(p, image);
+  p.units.current_file = name;
+}
+
+}  // namespace vx

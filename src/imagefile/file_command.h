@@ -1,0 +1,9 @@
+#pragma once
+
+#include "command/program.h"
+
+namespace vx {
+
+void file_command(Program& p);
+
+}  // namespace vx

@@ -1,0 +1,181 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "imagefile/image_fixtures.h"
+#include "imagefile/image_units.h"
+#include "imagefile/label_fixtures.h"
+
+namespace vx {
+namespace {
+
+using testing::ScratchDirectory;
+
+std::uint8_t pixel(int line, int sample) { return static_cast<std::uint8_t>((line * 16 + sample) % 256); }
+
+// Writes a GIF with giflib; an interlaced one gets its lines in pass order.
+void write_gif(const std::string& path, int width, int height, bool interlaced) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  ASSERT_NE(gif, nullptr);
+  ColorMapObject* map = GifMakeMapObject(256, nullptr);
+  for (int i = 0; i < 256; ++i) map->Colors[i] = {static_cast<GifByteType>(i), 0, static_cast<GifByteType>(255 - i)};
+  ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, map), GIF_OK);
+  ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr), GIF_OK);
+  std::vector<int> order;
+  if (interlaced) {
+    for (auto [start, step] : std::array<std::array<int, 2>, 4>{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}})
+      for (int line = start; line < height; line += step) order.push_back(line);
+  } else {
+    for (int line = 0; line < height; ++line) order.push_back(line);
+  }
+  std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+  for (int line : order) {
+    for (int s = 0; s < width; ++s) row[static_cast<std::size_t>(s)] = pixel(line, s);
+    ASSERT_EQ(EGifPutLine(gif, row.data(), width), GIF_OK);
+  }
+  GifFreeMapObject(map);
+  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+std::vector<std::uint8_t> file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GifUnitsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (int unit = 0; unit < kUnitCount; ++unit) static_cast<void>(close_image(units, unit));
+    EXPECT_EQ(allocator.total_held(), 0u);
+    EXPECT_EQ(store.blocks_held(), 0u);
+  }
+  OpenResult open(const std::string& path) {
+    LabelReading reading = label_reading_with(dialogue);
+    return open_image_for_reading(units, allocator, store, 0, path, reading);
+  }
+  void expect_line(int line, int first, int count) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
+    ASSERT_EQ(read_samples(units, 0, line, first, count, out), "") << "line " << line;
+    for (int i = 0; i < count; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], pixel(line - 1, first - 1 + i)) << line;
+  }
+
+  ScratchDirectory scratch;
+  Allocator allocator;
+  MemoryStore store;
+  ImageUnits units;
+  testing::ScriptedDialogue dialogue;
+};
+
+TEST_F(GifUnitsTest, InterlacedAndSequentialGifsLoadIntoMemoryWithTheirColours) {
+  for (bool interlaced : {false, true}) {
+    std::string path = scratch.file(interlaced ? "LACED.GIF" : "plain.gif");
+    write_gif(path, 1500, 21, interlaced);
+    dialogue.errors.clear();
+    OpenResult opened = open(path);
+    ASSERT_EQ(opened.message, "");
+    EXPECT_EQ(units.unit[0].lines, 21);
+    EXPECT_EQ(units.unit[0].samples, 1500);
+    EXPECT_EQ(units.unit[0].sample_bits, 8);
+    EXPECT_TRUE(has_memory_copy(units));
+    EXPECT_EQ(dialogue.errors, std::vector<std::string>{"Loading GIF into memory, please wait...."});
+    ASSERT_TRUE(opened.gif_colours.has_value());
+    EXPECT_EQ(opened.gif_colours->entries, 256);
+    EXPECT_EQ(opened.gif_colours->colours[10], (Rgb{10, 0, 245}));
+    for (int line : {1, 5, 2, 21, 8}) expect_line(line, 1, 1500);
+    std::vector<std::uint8_t> held(4);
+    ASSERT_EQ(read_memory_samples(units, 3, 1497, 4, held), "");
+    EXPECT_EQ(held[3], pixel(2, 1499));
+    ASSERT_EQ(close_image(units, 0), "");
+  }
+}
+
+TEST_F(GifUnitsTest, WithoutMemoryLinesDecodeInOrderAndGoingBackStartsAgain) {
+  std::string path = scratch.file("SEQ.GIF");
+  write_gif(path, 40, 30, false);
+  units.memory_switch = false;
+  ASSERT_EQ(open(path).message, "");
+  EXPECT_FALSE(has_memory_copy(units));
+  expect_line(20, 1, 40);
+  expect_line(10, 5, 7);
+  expect_line(10, 1, 40);
+  expect_line(30, 40, 1);
+  std::vector<std::uint8_t> out(1);
+  EXPECT_EQ(read_samples(units, 0, 31, 1, 1, out), "Line off image");
+}
+
+TEST_F(GifUnitsTest, InterlacedGifWithoutMemoryIsRefused) {
+  std::string path = scratch.file("LACED.GIF");
+  write_gif(path, 16, 16, true);
+  units.memory_switch = false;
+  OpenResult opened = open(path);
+  EXPECT_EQ(opened.message, "Not enough memory for interlaced GIF");
+  EXPECT_EQ(opened.status, 1);
+  EXPECT_EQ(units.unit[0].mode, ' ');
+}
+
+TEST_F(GifUnitsTest, HugeDeclaredGifWithLittleDataAllocatesNothingAndReportsTheLine) {
+  std::string path = scratch.file("HUGE.GIF");
+  write_gif(path, 2, 2, false);
+  std::vector<std::uint8_t> bytes = file_bytes(path);
+  // Screen and image descriptor both claim 65535 x 65535.
+  std::size_t image = 13 + 3 * 256;
+  ASSERT_EQ(bytes[image], ',');
+  for (std::size_t at : {std::size_t{6}, std::size_t{8}, image + 5, image + 7}) bytes[at] = bytes[at + 1] = 0xFF;
+  scratch.write("HUGE.GIF", bytes);
+  ASSERT_EQ(open(path).message, "");
+  EXPECT_EQ(units.unit[0].lines, 65535);
+  EXPECT_FALSE(has_memory_copy(units));
+  EXPECT_EQ(store.blocks_held(), 0u);
+  std::vector<std::uint8_t> out(65535);
+  EXPECT_EQ(read_samples(units, 0, 2, 1, 65535, out), "Error in reading GIF line 2");
+}
+
+TEST_F(GifUnitsTest, DamagedGifsGiveMessages) {
+  std::string good = scratch.file("GOOD.GIF");
+  write_gif(good, 8, 8, false);
+  std::vector<std::uint8_t> bytes = file_bytes(good);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"TEXT.GIF", testing::text_bytes("not a gif at all"), "Error in opening GIF file"},
+      {"EMPTY.GIF", {}, "Error in opening GIF file"},
+      {"SCREEN.GIF", {bytes.begin(), bytes.begin() + 13 + 768}, "Error in reading GIF file"},
+      {"HEAD.GIF", {bytes.begin(), bytes.begin() + 13 + 768 + 4}, "Error in reading GIF image description"},
+  };
+  for (const Case& c : cases) {
+    OpenResult opened = open(scratch.write(c.name, c.bytes));
+    EXPECT_EQ(opened.message, c.message) << c.name;
+    EXPECT_EQ(opened.status, 1) << c.name;
+  }
+  // Cut inside the pixel data: the memory copy is given up, the open stands.
+  std::string cut = scratch.write("CUT.GIF", {bytes.begin(), bytes.end() - 6});
+  ASSERT_EQ(open(cut).message, "");
+  EXPECT_FALSE(has_memory_copy(units));
+}
+
+TEST_F(GifUnitsTest, GifOutputReadsBack) {
+  PaletteColours palette{};
+  palette[3] = {1, 2, 3};
+  std::string path = scratch.file("out.gif");
+  ASSERT_EQ(open_image_for_writing(units, allocator, 1, path, {3, 5, 8}, palette, 256), "");
+  for (int line = 1; line <= 3; ++line) {
+    std::vector<std::uint8_t> row(5);
+    for (int s = 0; s < 5; ++s) row[static_cast<std::size_t>(s)] = pixel(line - 1, s);
+    ASSERT_EQ(write_samples(units, 1, line, 1, 5, row), "");
+  }
+  ASSERT_EQ(close_image(units, 1), "");
+  OpenResult opened = open(path);
+  ASSERT_EQ(opened.message, "");
+  EXPECT_EQ(opened.gif_colours->colours[3], (Rgb{1, 2, 3}));
+  for (int line = 1; line <= 3; ++line) expect_line(line, 1, 5);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+
+#include "imagefile/image_fixtures.h"
+#include "imagefile/label_writer.h"
+
+namespace vx {
+namespace {
+
+struct Picture {
+  std::int32_t lines = 0;
+  std::int32_t samples = 0;
+  std::int32_t bits = 8;
+  std::vector<std::uint8_t> data;  // packed lines of (bits x samples - 1) / 8 + 1 bytes
+  [[nodiscard]] std::int64_t line_bytes() const { return (std::int64_t{bits} * samples - 1) / 8 + 1; }
+};
+
+// Sample value of (line, sample), counted from 1, fitted to the sample size.
+std::uint32_t value_at(std::int32_t line, std::int32_t sample, std::int32_t bits) {
+  std::uint32_t v = static_cast<std::uint32_t>(line) * 1009u + static_cast<std::uint32_t>(sample) * 31u;
+  return bits == 32 ? v * 65537u : v & ((1u << bits) - 1u);
+}
+
+Picture make_picture(std::int32_t lines, std::int32_t samples, std::int32_t bits) {
+  Picture p{lines, samples, bits, {}};
+  p.data.assign(static_cast<std::size_t>(p.line_bytes() * lines), 0);
+  for (std::int32_t l = 1; l <= lines; ++l) {
+    for (std::int32_t s = 1; s <= samples; ++s) {
+      std::uint32_t v = value_at(l, s, bits);
+      auto at = static_cast<std::size_t>((l - 1) * p.line_bytes());
+      if (bits >= 8) {
+        for (int b = 0; b < bits / 8; ++b) {
+          p.data[at + static_cast<std::size_t>((s - 1) * (bits / 8) + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+        }
+      } else {
+        auto bit = static_cast<std::size_t>((s - 1) * bits);
+        p.data[at + bit / 8] |= static_cast<std::uint8_t>(v << (8 - bits - static_cast<int>(bit % 8)));
+      }
+    }
+  }
+  return p;
+}
+
+std::vector<std::uint8_t> labelled(const Picture& p) {
+  std::vector<std::uint8_t> file = build_label(p.lines, p.samples, p.bits, p.line_bytes());
+  file.insert(file.end(), p.data.begin(), p.data.end());
+  return file;
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string transcript;
+};
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  std::vector<std::uint8_t> bytes(error ? 0 : size);
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+ProgramRun run_subimage(const testing::ScratchDirectory& dir, const std::string& answers) {
+  std::ofstream(dir.file("answers.txt")) << answers;
+  std::string command = "cd '" + dir.path() + "' && '" VX_BINARY_DIR "/subimage' < answers.txt > transcript.txt";
+  int status = std::system(command.c_str());
+  std::vector<std::uint8_t> transcript = read_file(dir.file("transcript.txt"));
+  return {WEXITSTATUS(status), std::string(transcript.begin(), transcript.end())};
+}
+
+
+// The image bytes of an output file, after its label (record padding cut off).
+std::vector<std::uint8_t> image_of(const std::vector<std::uint8_t>& file, const Picture& want) {
+  auto label_bytes = static_cast<std::size_t>(label_records_for(want.line_bytes()) * want.line_bytes());
+  std::vector<std::uint8_t> label = build_label(want.lines, want.samples, want.bits, want.line_bytes());
+  EXPECT_GE(file.size(), label_bytes + want.data.size());
+  if (file.size() < label_bytes + want.data.size()) return {};
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(label_bytes)), label);
+  auto first = file.begin() + static_cast<std::ptrdiff_t>(label_bytes);
+  return {first, first + static_cast<std::ptrdiff_t>(want.data.size())};
+}
+
+Picture expected_window(const Picture& in, std::int32_t sl, std::int32_t ss, std::int32_t nl, std::int32_t ns,
+                        std::int32_t lf, std::int32_t sf) {
+  Picture out = make_picture(nl / lf, ns / sf, in.bits);
+  std::fill(out.data.begin(), out.data.end(), 0);
+  for (std::int32_t l = 1; l <= out.lines; ++l) {
+    for (std::int32_t s = 1; s <= out.samples; ++s) {
+      std::uint32_t v = value_at(sl + (l - 1) * lf, ss + (s - 1) * sf, in.bits);
+      auto at = static_cast<std::size_t>((l - 1) * out.line_bytes());
+      if (in.bits >= 8) {
+        for (int b = 0; b < in.bits / 8; ++b) {
+          out.data[at + static_cast<std::size_t>((s - 1) * (in.bits / 8) + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+        }
+      } else {
+        auto bit = static_cast<std::size_t>((s - 1) * in.bits);
+        out.data[at + bit / 8] |= static_cast<std::uint8_t>(v << (8 - in.bits - static_cast<int>(bit % 8)));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Subimage, EnterToEveryQuestionCopiesTheImage) {
+  testing::ScratchDirectory dir;
+  Picture in = make_picture(4, 6, 8);
+  dir.write("IN.IMG", labelled(in));
+  ProgramRun run = run_subimage(dir, "IN.IMG\nout.img\n\n\n\n\n\n\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.transcript,
+            "Input image : Lines : 4   Samples : 6   Sample_bits : 8\n"
+            "Output image : Starting line (1): Starting sample (1): Number of lines (4):Number of samples (6):"
+            "INPUT -> OUTPUT SL 1 SS 1 NL 4 NS 6\n"
+            "Line subsampling factor (1) : Sample subsampling factor (1) : \n"
+            "Line subsampling factor = 1, Sample subsampling factor = 1\n");
+  EXPECT_EQ(image_of(read_file(dir.file("out.img")), in), in.data);
+}
+
+TEST(Subimage, WindowsAndSubsampling) {
+  struct Case {
+    std::int32_t bits, lines, samples;
+    std::string answers;  // SL, SS, NL, NS, line factor, sample factor
+    std::int32_t sl, ss, nl, ns, lf, sf;
+  };
+  const std::vector<Case> cases{
+      {8, 512, 512, "101\n\n500\n\n\n\n", 101, 1, 412, 512, 1, 1},
+      {8, 512, 512, "\n\n\n\n2\n3\n", 1, 1, 512, 512, 2, 3},
+      {16, 40, 30, "3\n5\n10\n20\n3\n2\n", 3, 5, 10, 20, 3, 2},
+      {32, 20, 25, "2\n2\n\n\n1\n4\n", 2, 2, 19, 24, 1, 4},
+      {4, 9, 11, "2\n2\nx\n\n2\n3\n", 2, 2, 8, 10, 2, 3},
+      {4, 5, 8, "\n2\n\n5\n\n\n", 1, 2, 5, 5, 1, 1},
+      {1, 6, 21, "\n4\n\n\n\n2\n", 1, 4, 6, 18, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, answers " + c.answers);
+    testing::ScratchDirectory dir;
+    Picture in = make_picture(c.lines, c.samples, c.bits);
+    dir.write("IN.IMG", labelled(in));
+    ProgramRun run = run_subimage(dir, "IN.IMG\nOUT.IMG\n" + c.answers);
+    ASSERT_EQ(run.status, 0) << run.transcript;
+    Picture want = expected_window(in, c.sl, c.ss, c.nl, c.ns, c.lf, c.sf);
+    EXPECT_EQ(image_of(read_file(dir.file("OUT.IMG")), want), want.data);
+  }
+}
+
+TEST(Subimage, RefusedAnswersAreAskedAgain) {
+  testing::ScratchDirectory dir;
+  dir.write("IN.IMG", labelled(make_picture(10, 10, 8)));
+  ProgramRun run = run_subimage(dir, "IN.IMG\nOUT.IMG\n0\n11\n2\n-3\n\n0\n\n0\n-1\n\n0\n\n12\n\n");
+  EXPECT_EQ(run.status, 0);
+  for (const char* message : {"Starting line must be from 1 to 10.", "Starting sample must be from 1 to 10.",
+                              "Number of lines must be 1 or more.", "Number of samples must be 1 or more.", "Line subsampling factor must be from 1 to 9.",
+                              "Sample subsampling factor must be from 1 to 10."}) {
+    EXPECT_NE(run.transcript.find(message), std::string::npos) << message;
+  }
+  Picture want = expected_window(make_picture(10, 10, 8), 2, 1, 9, 10, 1, 1);
+  EXPECT_EQ(image_of(read_file(dir.file("OUT.IMG")), want), want.data);
+}
+
+TEST(Subimage, MessagesEndTheProgram) {
+  testing::ScratchDirectory dir;
+  ProgramRun missing = run_subimage(dir, "NOSUCH.IMG\n");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.transcript.starts_with("Input image : ")) << missing.transcript;
+  EXPECT_GT(missing.transcript.size(), std::string("Input image : ").size());
+
+  dir.write("IN.IMG", labelled(make_picture(4, 4, 8)));
+  std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
+  dir.write("OUT.IMG", earlier);
+  ProgramRun unwritable = run_subimage(dir, "IN.IMG\nNODIR/OUT.IMG\n\n\n\n\n\n\n");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(read_file(dir.file("OUT.IMG")), earlier);
+}
+
+}  // namespace
+}  // namespace vx
