@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/device.h"
+#include "display/grey_ramp.h"
 #include "palette/pseudo_colour.h"
 
 namespace vx {
@@ -28,7 +29,8 @@ void choose_pseudo_colour(Device& device, Palettes& palettes, int number) {
     device.load_palette(palettes.table);
   } else {
     device.load_palette(
-        grey_stretch(device.palette_in_force(), device.colours(), 0, device.colours() - 1));
+        grey_ramp(device.palette_in_force(), device.colours(),
+                  ramp_limits(0, device.colours() - 1, device.colours())));
   }
 }
 

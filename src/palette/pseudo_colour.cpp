@@ -185,23 +185,6 @@ PaletteColours pseudo_colour_table(int number, int colours, const PaletteColours
   return palette;
 }
 
-PaletteColours grey_stretch(const PaletteColours& base, int colours, int low, int high) {
-  const int count = std::clamp(colours, 1, 256);
-  if (high > count - 1 || high < 0) high = count - 1;
-  if (low < 0 || low > count - 1) low = 0;
-  const int span = high - low + 1;
-  const float factor = span == 0 ? 0.0f : 256.0f / static_cast<float>(span);
-  PaletteColours palette = base;
-  for (int i = 0; i < count; ++i) {
-    float v = static_cast<float>(i - low) * factor + 0.5f;
-    // One level past high with no span between them: a step from black to white.
-    if (span == 0) v = i < low ? 0.0f : 255.0f;
-    const std::uint8_t grey = v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<std::uint8_t>(v);
-    palette[static_cast<std::size_t>(i)] = {grey, grey, grey};
-  }
-  return palette;
-}
-
 PaletteColours grey_levels() {
   PaletteColours palette{};
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = {byte(i), byte(i), byte(i)};
