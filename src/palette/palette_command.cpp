@@ -5,6 +5,7 @@
 
 #include "command/file_menu_screen.h"
 #include "command/keywords.h"
+#include "display/screen_commands.h"
 #include "imagefile/file_menu.h"
 #include "palette/palette_cycle.h"
 #include "palette/palette_editor.h"
@@ -64,14 +65,17 @@ std::string name_part(const std::string& path) {
 void load_from(Program& p, const std::string& value);
 
 // The palette file menu: lists the palette directory; a chosen file is loaded
-// as "PAL LOAD name", which is also what the command log keeps.
+// as "PAL LOAD name", which is also what the command log keeps. The picture
+// comes back from the refresh buffer afterwards.
 void palette_file_menu(Program& p) {
   static_cast<void>(change_to_path(p.state.palette_directory));
   std::optional<std::string> chosen = choose_file(p, FileMenuMode::kPalette);
-  if (!chosen) return;
-  p.typed_line = "PAL LOAD " + *chosen;
-  p.command_line = to_upper_ascii(p.typed_line);
-  load_from(p, *chosen);
+  if (chosen) {
+    p.typed_line = "PAL LOAD " + *chosen;
+    p.command_line = to_upper_ascii(p.typed_line);
+    load_from(p, *chosen);
+  }
+  if (p.refresh.active()) refresh_command(p);
 }
 
 void load_from(Program& p, const std::string& value) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command/command_loop.h"
 #include "command/program.h"
@@ -206,8 +207,12 @@ TEST_F(PaletteFiles, LoadWithoutNameOrWithMaskOffersThePaletteDirectory) {
   for (const Case& c : cases) {
     Screen s;
     s.p.state.palette_directory = "pals\\";
+    ASSERT_GT(s.p.refresh.activate(640, 480, false, ""), 0);
+    const std::vector<std::uint8_t> picture(10, 7);
+    s.p.refresh.store_run(picture, 100, 1);
     s.host.type_line(c.choice);
     s.run(c.line);
+    EXPECT_EQ(s.p.device.read_pixel(100, 10), 7);  // the picture is back after the menu
     EXPECT_EQ(s.in_force()[255] == (Rgb{240, 0, 240}), c.loaded) << c.line << " " << c.choice;
     EXPECT_EQ(std::filesystem::current_path(), dir_);
     if (c.loaded) {
