@@ -174,6 +174,14 @@ TEST(PaletteFileReadTest, OnlyTheStartOfAHugeLineCounts) {
   EXPECT_EQ(palette[1], (Rgb{4, 5, 6}));
 }
 
+TEST(PaletteFileReadTest, CtrlZEndsTheText) {
+  PaletteColours palette = marked();
+  ASSERT_EQ(read_palette_bytes(std::string(kLabel) + "1 2 3\r\n4 5 6\r\n\x1a", 256, palette), "");
+  EXPECT_EQ(palette[1], (Rgb{4, 5, 6}));
+  ASSERT_EQ(read_palette_bytes(std::string(kLabel) + "1 2 3\x1a\nrubbish\n", 256, palette), "");
+  EXPECT_EQ(palette[0], (Rgb{1, 2, 3}));
+}
+
 TEST(PaletteFileReadTest, RowsBeyond256AreNotRead) {
   std::string text(kLabel);
   for (int row = 0; row < 256; ++row) text += "1 1 1\n";
