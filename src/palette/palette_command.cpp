@@ -110,11 +110,16 @@ void edit_palette(Program& p) {
       if (mouse) {
         MouseReading reading = p.host.read_mouse();
         acted = true;
-        if (reading.motion_samples != 0) editor.move_by(reading.motion_samples);
-        else if (reading.left && reading.right) editing = false;
-        else if (reading.left) editor.darken();
-        else if (reading.right) editor.brighten();
-        else acted = false;
+        if (reading.motion_samples != 0)
+          editor.move_by(reading.motion_samples);
+        else if (reading.left && reading.right)
+          editing = false;
+        else if (reading.left)
+          editor.darken();
+        else if (reading.right)
+          editor.brighten();
+        else
+          acted = false;
       }
       if (editing && (!mouse || p.host.key_waiting())) {
         int key = p.host.read_key();

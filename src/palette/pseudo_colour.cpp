@@ -61,9 +61,8 @@ std::uint8_t along(std::initializer_list<Knot> knots, int i) {
   for (const Knot& knot : knots) {
     if (i <= knot.entry) {
       if (knot.entry == previous->entry) return byte(knot.value);
-      return byte(previous->value +
-                  (knot.value - previous->value) * (i - previous->entry) /
-                      (knot.entry - previous->entry));
+      return byte(previous->value + (knot.value - previous->value) * (i - previous->entry) /
+                                        (knot.entry - previous->entry));
     }
     previous = &knot;
   }
@@ -143,16 +142,26 @@ using EntryMaker = Rgb (*)(int);
 
 EntryMaker full_table(int number) {
   switch (number) {
-    case 3: return redorange;
-    case 4: return prism;
-    case 5: return topo;
-    case 6: return contour;
-    case 7: return bgry;
-    case 8: return glasses1;
-    case 9: return glasses2;
-    case 10: return perspective;
-    case 11: return eight_levels;
-    default: return nullptr;
+    case 3:
+      return redorange;
+    case 4:
+      return prism;
+    case 5:
+      return topo;
+    case 6:
+      return contour;
+    case 7:
+      return bgry;
+    case 8:
+      return glasses1;
+    case 9:
+      return glasses2;
+    case 10:
+      return perspective;
+    case 11:
+      return eight_levels;
+    default:
+      return nullptr;
   }
 }
 

@@ -77,7 +77,8 @@ TEST(ImagePaletteTest, PaletteObjectCutShortIsReportedAndLeavesThePalette) {
 
 TEST(ImagePaletteTest, PaletteFileNamedByTheLabelLiesBesideIt) {
   Viewer v(kVga);
-  ASSERT_EQ(write_palette_file(v.scratch.file("Scene.pal"), pseudo_colour_table(0, 16, {}), 16), "");
+  ASSERT_EQ(write_palette_file(v.scratch.file("Scene.pal"), pseudo_colour_table(0, 16, {}), 16),
+            "");
   v.scratch.write("named.img", image_with("\"SCENE.PAL\""));
   v.run("FILE " + v.scratch.file("named.img"));
   ASSERT_TRUE(v.p.units.image_open);

@@ -19,11 +19,11 @@ namespace {
 
 using testing::ScriptedHost;
 
-constexpr int kVga = 3;         // 640 x 480, 16 grey levels, 64 gun steps
-constexpr int kEga = 1;         // 640 x 350, 16 colours, 4 gun steps
-constexpr int kVesa640 = 20;    // 640 x 480, 256 levels, 64 gun steps
-constexpr int kAti1024 = 14;    // 1024 x 768, 16 levels, 4 gun steps
-constexpr int kTrident = 17;    // 640 x 480, 256 levels, 16 gun steps
+constexpr int kVga = 3;       // 640 x 480, 16 grey levels, 64 gun steps
+constexpr int kEga = 1;       // 640 x 350, 16 colours, 4 gun steps
+constexpr int kVesa640 = 20;  // 640 x 480, 256 levels, 64 gun steps
+constexpr int kAti1024 = 14;  // 1024 x 768, 16 levels, 4 gun steps
+constexpr int kTrident = 17;  // 640 x 480, 256 levels, 16 gun steps
 
 // A host whose keys become waiting only after some polls, so that a command
 // that polls between steps runs that many steps first.
@@ -92,7 +92,8 @@ TEST(PaletteCommandTest, GreyScaleIsAStretchExceptOnAti1024) {
   Screen ati(kAti1024);
   ati.run("PAL PS 3");
   ati.run("PAL PS 1");
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(ati.p.palettes.table[static_cast<std::size_t>(i)], grey(i));
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(ati.p.palettes.table[static_cast<std::size_t>(i)], grey(i));
   EXPECT_EQ(ati.in_force()[15], grey(15));
 }
 
@@ -168,7 +169,8 @@ TEST_F(PaletteFiles, FailedLoadsLeaveThePaletteInForce) {
     std::string name;
     std::string_view message;
   };
-  const Case cases[] = {{path("NONE.PAL"), kPaletteNotFound}, {path("BAD.PAL"), kInvalidPaletteFormat}};
+  const Case cases[] = {{path("NONE.PAL"), kPaletteNotFound},
+                        {path("BAD.PAL"), kInvalidPaletteFormat}};
   for (const Case& c : cases) {
     Screen s;
     s.run("PAL PS 7");
@@ -200,9 +202,9 @@ TEST_F(PaletteFiles, LoadWithoutNameOrWithMaskOffersThePaletteDirectory) {
     const char* choice;  // entries 1 and 2 are the root and the parent
     bool loaded;
   };
-  const Case cases[] = {{"PAL LOAD *.PAL", "3", true},   // the mask leaves only Jup.pal
-                        {"PAL LOAD", "3", true},         // all files, Jup.pal first
-                        {"PAL LOAD", "4", false},        // notes.txt: no label, black
+  const Case cases[] = {{"PAL LOAD *.PAL", "3", true},  // the mask leaves only Jup.pal
+                        {"PAL LOAD", "3", true},        // all files, Jup.pal first
+                        {"PAL LOAD", "4", false},       // notes.txt: no label, black
                         {"PAL LOAD pals\\*.*", "q", false}};
   for (const Case& c : cases) {
     Screen s;
@@ -318,7 +320,7 @@ TEST(PaletteEditTest, MovesStayWithinTheEditedColours) {
     int expected_entry;
   };
   const Case cases[] = {
-      {{keys::kCtrlRight}, 240},          // 16 colours of 16: Ctrl moves 32, stops at 16
+      {{keys::kCtrlRight}, 240},  // 16 colours of 16: Ctrl moves 32, stops at 16
       {{keys::kCtrlLeft}, 0},
       {{keys::kHome, keys::kLeft}, 0},
       {{keys::kEnd, keys::kRight}, 240},
@@ -328,8 +330,10 @@ TEST(PaletteEditTest, MovesStayWithinTheEditedColours) {
   for (const Case& c : cases) {
     Screen s;
     for (int move : c.moves) {
-      if (move < 0) s.host.type(std::string(1, static_cast<char>(-move)));
-      else s.host.push_extended(move);
+      if (move < 0)
+        s.host.type(std::string(1, static_cast<char>(-move)));
+      else
+        s.host.push_extended(move);
     }
     s.host.type(".");
     s.run("PAL DID 16");
@@ -370,8 +374,10 @@ TEST(PaletteEditTest, EgaUpAndDownStepThroughItsSixtyFourColours) {
   for (const Case& c : cases) {
     Screen s(kEga);
     for (int key : c.keys) {
-      if (key < 0) s.host.type(std::string(1, static_cast<char>(-key)));
-      else s.host.push_extended(key);
+      if (key < 0)
+        s.host.type(std::string(1, static_cast<char>(-key)));
+      else
+        s.host.push_extended(key);
     }
     s.host.type(".");
     s.run("PAL EDI 16");
@@ -395,12 +401,12 @@ TEST(PaletteEditTest, MouseMovesStepsAndEnds) {
   Screen s;
   s.host.mouse_is_present = true;
   s.host.move_mouse(3, 0);
-  s.host.move_mouse(0, 0, true, false);   // left: down
+  s.host.move_mouse(0, 0, true, false);  // left: down
   s.host.move_mouse(0, 0, true, false);
   s.host.move_mouse(0, 0, false, false);  // nothing happens
   s.host.move_mouse(-1, 0);
-  s.host.move_mouse(0, 0, false, true);   // right: up
-  s.host.move_mouse(0, 0, true, true);    // both: end
+  s.host.move_mouse(0, 0, false, true);  // right: up
+  s.host.move_mouse(0, 0, true, true);   // both: end
   s.run("PAL EDI=16");
   EXPECT_EQ(s.in_force()[160], grey(152));  // colour 11
   EXPECT_EQ(s.in_force()[175], grey(152));
@@ -424,10 +430,8 @@ TEST(PaletteCycleTest, TimeStopsAfterTheCountedSteps) {
   const Case cases[] = {
       {"PAL CYC=2 TIM 3", 11 * 300},     // ten steps of 0.3 stay below 3
       {"PAL CYC 2 TIM 3 FAS", 50 * 50},  //
-      {"PAL CYC 3 TIME 1", 4 * 300},
-      {"PAL CYC 0 TIM 3", 11 * 300},
-      {"PAL CYC 0 TIM 3 FAST", 50 * 100},
-      {"PAL CYCLE 7 TIM 0", 300},
+      {"PAL CYC 3 TIME 1", 4 * 300},      {"PAL CYC 0 TIM 3", 11 * 300},
+      {"PAL CYC 0 TIM 3 FAST", 50 * 100}, {"PAL CYCLE 7 TIM 0", 300},
   };
   for (const Case& c : cases) {
     Screen s(kVga);
@@ -445,7 +449,10 @@ TEST(PaletteCycleTest, KeySKeepsTheCycledColoursAnyOtherRestores) {
     bool kept;
   };
   const Case cases[] = {
-      {{'S'}, true}, {{'s'}, true}, {{'x'}, false}, {{0, keys::kUp}, false},
+      {{'S'}, true},
+      {{'s'}, true},
+      {{'x'}, false},
+      {{0, keys::kUp}, false},
   };
   for (const Case& c : cases) {
     Screen s(kVga);
