@@ -1,5 +1,6 @@
 #include "command/command_table.h"
 
+#include "analysis/histogram_command.h"
 #include "command/batch.h"
 #include "command/dos_commands.h"
 #include "command/help.h"
@@ -23,7 +24,7 @@ const std::array<CommandEntry, 41>& command_table() {
       {2, "DIS", display_command},
       {3, "ERA", erase_command},
       {4, "SET", set_command},
-      {5, "HIS", not_implemented_command},
+      {5, "HIS", histogram_command},
       {6, "PAL", palette_command},
       {7, "STR", stretch_command},
       {8, "CUR", cursor_command},
