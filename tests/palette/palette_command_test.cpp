@@ -428,10 +428,15 @@ TEST(PaletteCycleTest, TimeStopsAfterTheCountedSteps) {
     std::int64_t elapsed_ms;
   };
   const Case cases[] = {
-      {"PAL CYC=2 TIM 3", 11 * 300},     // ten steps of 0.3 stay below 3
-      {"PAL CYC 2 TIM 3 FAS", 50 * 50},  //
-      {"PAL CYC 3 TIME 1", 4 * 300},      {"PAL CYC 0 TIM 3", 11 * 300},
-      {"PAL CYC 0 TIM 3 FAST", 50 * 100}, {"PAL CYCLE 7 TIM 0", 300},
+      // clang-format off
+      {"PAL CYC=2 TIM 3", 11 * 300},  // ten steps of 0.3 stay below 3
+      {"PAL CYC 2 TIM 3 FAS", 50 * 50},
+      {"PAL CYC 3 TIME 1", 4 * 300},
+      {"PAL CYC 0 TIM 3", 11 * 300},
+      {"PAL CYC 0 TIM 3 FAST", 50 * 100},
+      {"PAL CYCLE 7 TIM 0", 300},
+      {"PAL CYC 4 TIME", 67 * 300},  // TIME alone is 20 seconds
+      // clang-format on
   };
   for (const Case& c : cases) {
     Screen s(kVga);
