@@ -46,8 +46,7 @@ void save_palette(Program& p) {
   std::string name = typed_value(p, "SAV");
   if (name.empty()) name = kDefaultPaletteFile;
   p.palettes.table = p.device.palette_in_force();
-  std::string message =
-      write_palette_file(resolve_path(name), p.palettes.table, p.device.colours());
+  std::string message = write_palette_file(name, p.palettes.table, p.device.colours());
   if (!message.empty()) show_error(p, message);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "imagefile/replaced_file.h"
 #include "palette/pseudo_colour.h"
 #include "palette/text_rows.h"
 
@@ -179,14 +180,16 @@ std::string palette_file_text(const PaletteColours& palette, int colours) {
   return text;
 }
 
-std::string write_palette_file(const std::string& path, const PaletteColours& palette,
+std::string write_palette_file(const std::string& dos_path, const PaletteColours& palette,
                                int colours) {
   const std::string text = palette_file_text(palette, colours);
-  File file(std::fopen(path.c_str(), "wb"));
+  // An earlier file of the name survives a write that fails part-way.
+  ReplacedFile target(dos_path);
+  File file(std::fopen(target.temporary_path().c_str(), "wb"));
   bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   if (file && std::fclose(file.release()) != 0) written = false;
   if (!written) return "Unable to write palette file.";
-  return {};
+  return target.commit();
 }
 
 PaletteColours gif_map_for_display(const PaletteColours& map, int colours) {
