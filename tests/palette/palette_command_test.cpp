@@ -30,7 +30,12 @@ constexpr int kTrident = 17;  // 640 x 480, 256 levels, 16 gun steps
 class LateKeyHost : public ScriptedHost {
  public:
   bool key_waiting() override { return polls_before_key-- <= 0; }
+  void present(const Frame& frame, bool force) override {
+    ScriptedHost::present(frame, force);
+    frames.push_back(last_frame);
+  }
   int polls_before_key = 1 << 30;
+  std::vector<std::vector<std::uint8_t>> frames;
 };
 
 struct Screen {
@@ -289,6 +294,25 @@ TEST(PaletteEditTest, KeysChangeTheCurrentColourAndItsEntries) {
   for (std::size_t i = 16; i < 32; ++i) EXPECT_EQ(palette[i], grey(16));
   EXPECT_EQ(s.host.messages.back(), "color = 128 red = 132 green = 132 blue = 132");
   EXPECT_EQ(s.p.device.read_pixel(480, 320), 0);  // bar erased at the end
+}
+
+TEST(PaletteEditTest, BarAndMarkerShowTheCurrentColourWhileEditing) {
+  Screen s(kVga);  // 16 cells of 40 samples; the marker is 8 wide, lines 448 … 455
+  s.host.push_extended(keys::kRight);
+  s.host.type(".");
+  s.run("PAL EDI 16");
+  ASSERT_GE(s.host.frames.size(), 2u);
+  auto level = [](const std::vector<std::uint8_t>& frame, int line, int sample) {
+    return frame[static_cast<std::size_t>((line - 1) * 640 + sample - 1)];
+  };
+  const auto& first = s.host.frames[0];
+  EXPECT_EQ(level(first, 440, 300), 7);   // colour 8 of the bar
+  EXPECT_EQ(level(first, 452, 296), 15);  // the marker under it
+  EXPECT_EQ(level(first, 452, 303), 15);
+  EXPECT_EQ(level(first, 452, 304), 7);
+  const auto& second = s.host.frames[1];
+  EXPECT_EQ(level(second, 452, 300), 7);  // moved on to colour 9
+  EXPECT_EQ(level(second, 452, 336), 15);
 }
 
 TEST(PaletteEditTest, ComponentStepsWrapExceptBlueDown) {
