@@ -94,6 +94,16 @@ TEST(PaletteCommandTest, GreyScaleIsAStretchExceptOnAti1024) {
     EXPECT_EQ(vga.in_force()[static_cast<std::size_t>(level)], grey(16 * level));
   EXPECT_EQ(vga.p.palettes.table, table);  // the working record is not changed
 
+  for (int type : {kVga, kVesa640}) {  // the same ramp as STRETCH over all levels
+    Screen stretched(type);
+    stretched.run("PAL PS 9");
+    stretched.run("STRETCH");
+    Screen grey_scale(type);
+    grey_scale.run("PAL PS 9");
+    grey_scale.run("PAL PS 1");
+    EXPECT_EQ(grey_scale.in_force(), stretched.in_force()) << type;
+  }
+
   Screen ati(kAti1024);
   ati.run("PAL PS 3");
   ati.run("PAL PS 1");
