@@ -1,5 +1,7 @@
 #include "palette/palette_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -19,6 +21,14 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Directories open for reading on Linux but not on DOS: they are not found.
+File open_for_reading(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  struct stat info {};
+  if (file && (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+  return file;
+}
 
 constexpr std::size_t kPlaneBytes = 256;
 constexpr std::int64_t kLblsizeHeaderBytes = 1024;
@@ -134,7 +144,7 @@ std::string read_palette_bytes(std::string_view bytes, int colours, PaletteColou
 }
 
 std::string read_palette_file(const std::string& path, int colours, PaletteColours& palette) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   return read_palette(source, colours, palette);
@@ -142,7 +152,7 @@ std::string read_palette_file(const std::string& path, int colours, PaletteColou
 
 std::string read_embedded_palette(const std::string& path, std::int64_t offset,
                                   PaletteColours& palette) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   std::array<std::uint8_t, 3 * kPlaneBytes> planes{};
