@@ -22,11 +22,12 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Directories open for reading on Linux but not on DOS: they are not found.
+// Only plain files: a directory or a device (which could give bytes without
+// end) is not found.
 File open_for_reading(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
   struct stat info {};
-  if (file && (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+  if (file && (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))) file.reset();
   return file;
 }
 

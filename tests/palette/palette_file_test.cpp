@@ -235,6 +235,7 @@ TEST_F(PaletteFileDiskTest, FilesThatDoNotOpenAreNotFound) {
   EXPECT_EQ(read_palette_file(path("NONE.PAL"), 256, palette), kPaletteNotFound);
   EXPECT_EQ(read_embedded_palette(path("NONE.IMG"), 0, palette), kPaletteNotFound);
   EXPECT_EQ(read_palette_file(dir_.string(), 256, palette), kPaletteNotFound);  // a directory
+  EXPECT_EQ(read_palette_file("/dev/zero", 256, palette), kPaletteNotFound);  // endless bytes
   EXPECT_EQ(palette, marked());
 }
 
