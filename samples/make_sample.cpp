@@ -69,8 +69,8 @@ double crater_shade(const std::vector<Crater>& craters, double line, double samp
   double shade = 0.0;
   for (const Crater& c : craters) {
     double d = std::hypot(line - c.line, sample - c.sample) / c.radius;
-    if (d < 0.85) shade -= 0.25 * (1.0 - d);
-    else if (d < 1.1) shade += 0.15;
+    if (d < 0.85) shade -= 0.3 * (1.0 - d) * (1.0 - d);
+    else if (d < 1.1) shade += 0.06 * (1.1 - d) / 0.25;
   }
   return shade;
 }
@@ -85,7 +85,7 @@ std::uint8_t pixel(const std::vector<Crater>& craters, Lcg& random, int line, in
   double z = std::sqrt(1.0 - r2);
   double light = std::max(0.0, -0.45 * x - 0.35 * y + 0.82 * z);
   double bands = 0.08 * std::sin(y * 14.0 + std::sin(x * 3.0));
-  double value = 30 + 215 * light * (1.0 + bands + crater_shade(craters, line, sample));
+  double value = 12 + 200 * light * (1.0 + bands + crater_shade(craters, line, sample));
   return static_cast<std::uint8_t>(std::clamp(value, 1.0, 255.0));
 }
 

@@ -43,15 +43,8 @@ ChartFrame frame_for(const Device& device, int bins) {
   return f;
 }
 
-// Value under axis label i of 8: rounded half up, and one lower below zero.
-long long axis_value(std::int64_t lowest, std::int64_t highest, int i) {
-  double x = static_cast<double>(highest - lowest + 1) * i * 0.125 + static_cast<double>(lowest) + 0.5;
-  double limit = 1e15;
-  auto value = static_cast<long long>(std::clamp(x, -limit, limit));
-  return value < 0 ? value - 1 : value;
-}
-
-void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowest, std::int64_t highest) {
+void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowest,
+               std::int64_t highest) {
   const TextSizes& sizes = device.text_sizes();
   device.draw_line(f.bottom, f.left + f.width - 1, f.bottom, f.left, f.level);
   device.draw_line(f.bottom, f.left, f.top, f.left, f.level);
@@ -62,11 +55,12 @@ void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowes
   }
   char text[32];
   for (int i = 0; i <= kAxisLabels; ++i) {
-    std::snprintf(text, sizeof text, "%3lld", axis_value(lowest, highest, i));
+    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
     int sample = f.left + (bins * i / kAxisLabels + 1) * f.pitch - 15;
     draw_string(device, text, f.bottom + 20, sample, sizes.small, 0, f.level);
   }
-  draw_string(device, "DN value", f.bottom + 40, f.left + f.width / 2 - 75, sizes.normal, 0, f.level);
+  draw_string(device, "DN value", f.bottom + 40, f.left + f.width / 2 - 75, sizes.normal, 0,
+              f.level);
   for (int i = 0; i <= kVerticalTicks; ++i) {
     int line = f.bottom - (i * f.height) / kVerticalTicks;
     device.draw_line(line, f.left, line, f.left - f.tick_length, f.level);
@@ -79,7 +73,8 @@ void draw_scale(Device& device, const ChartFrame& f, std::int32_t top_count) {
   std::snprintf(text, sizeof text, "%5ld", static_cast<long>(top_count));
   draw_string(device, "0", f.bottom - 5, f.left - 20, sizes.small, 0, f.level);
   draw_string(device, text, f.bottom - f.height + 5, f.left - 60, sizes.small, 0, f.level);
-  draw_string(device, "Counts", f.bottom - f.height / 2 + 50, f.left - 20, sizes.normal, 90, f.level);
+  draw_string(device, "Counts", f.bottom - f.height / 2 + 50, f.left - 20, sizes.normal, 90,
+              f.level);
 }
 
 // Counts above the scale reach the top; nothing is drawn below the axis.
@@ -91,6 +86,14 @@ int bar_height(std::int32_t count, std::int32_t top_count, int full) {
 }
 
 }  // namespace
+
+long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i) {
+  double span = static_cast<double>(highest) - static_cast<double>(lowest) + 1;
+  double x = span * i * 0.125 + static_cast<double>(lowest) + 0.5;
+  constexpr double kLimit = 1e15;
+  auto value = static_cast<long long>(std::clamp(x, -kLimit, kLimit));
+  return value < 0 ? value - 1 : value;
+}
 
 void draw_histogram_chart(Device& device, std::span<const std::int32_t> counts, std::int64_t lowest,
                           std::int64_t highest, bool colour_bars) {

@@ -15,4 +15,8 @@ class Device;
 void draw_histogram_chart(Device& device, std::span<const std::int32_t> counts, std::int64_t lowest,
                           std::int64_t highest, bool colour_bars);
 
+// The number under horizontal axis label i (0 to 8) of a chart from lowest to
+// highest: rounded half up, and one lower when below zero.
+[[nodiscard]] long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i);
+
 }  // namespace vx

@@ -23,7 +23,6 @@ constexpr std::int32_t kSmallSampleBins = 16;
 
 struct HistogramRequest {
   CountWindow window;
-  bool displayed = false;  // CEN
   bool orrin = false;
   bool zelmar = false;
   bool colour_bars = false;
@@ -41,8 +40,8 @@ HistogramRequest read_request(Program& p, Extent source) {
   const std::string& line = p.command_line;
   HistogramRequest r;
   r.colour_bars = keyword_present(line, "COL");
-  r.displayed = keyword_present(line, "CEN");
-  if (r.displayed) {
+  // CEN: the part the last display showed; the window keywords, ORR and ZEL are not read.
+  if (keyword_present(line, "CEN")) {
     const DisplayState& v = p.view;
     ShownWindow shown{v.start_line, v.start_sample, v.lines_shown, v.samples_shown,
                       v.subsample,  v.zoom,         v.screen_line, v.screen_sample};
@@ -107,12 +106,13 @@ bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& co
 
 // Samples of 16 bits and of fewer than 8, read as the numbers the file holds
 // (unsigned 16-bit samples stay positive).
-bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& scale, const char* no_memory,
-                           HistogramCounts& counts) {
+bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& scale,
+                           const char* no_memory, HistogramCounts& counts) {
   if (w.empty()) return true;
   auto samples = static_cast<std::size_t>(w.samples);
   Block block = take_block(p, samples * sizeof(std::int32_t), no_memory, __LINE__);
-  std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())), samples);
+  std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())),
+                                 samples);
   return count_window_lines(p, w, [&](std::int32_t line) {
     std::string message = read_line_values(p.units, 0, line, w.first_sample, w.samples, values);
     if (message.empty()) count_values(values, w.step, w.samples_counted, scale, counts);
@@ -121,27 +121,32 @@ bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& sca
 }
 
 // The 1024 bytes at offset of the image's data; what lies past the end of the
-// file reads as zeros.
+// file reads as zeros, as a short read would leave it.
 std::string read_stored_counts(Program& p, std::int64_t offset, HistogramCounts& counts) {
   std::array<std::uint8_t, 2 * kCdromBlockBytes> bytes{};
   std::int64_t record = p.units.records.record_size(0);
+  std::int64_t data_bytes = p.units.records.data_bytes(0);
   if (offset <= 0 || record <= 0 || record > kCdromBlockBytes) return {};
+  if (data_bytes >= 0 && offset >= data_bytes) return {};
   std::int64_t within = offset % record;
   std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record - 1) / record;
   RecordReadResult got = p.units.records.read(0, bytes, offset / record, records);
   if (!got.message.empty()) return got.message;
   std::int64_t held = std::min<std::int64_t>(got.records * record, std::int64_t{bytes.size()});
   if (held <= within) return {};
-  auto run = std::span(bytes).subspan(static_cast<std::size_t>(within), static_cast<std::size_t>(held - within));
+  auto run = std::span(bytes).subspan(static_cast<std::size_t>(within),
+                                      static_cast<std::size_t>(held - within));
   decode_stored_histogram(run.first(std::min(run.size(), kStoredHistogramBytes)), counts);
   return {};
 }
 
-void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image, HistogramCounts& counts) {
+void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image,
+                         HistogramCounts& counts) {
   StoredHistogramChoice choice{r.orrin, r.zelmar, p.units.descriptor.histogram_offset};
   std::int64_t offset = stored_histogram_offset(r.window, image, choice);
   if (offset > 0) {
-    p.units.descriptor.histogram_offset = offset;  // later whole-image histograms and AUTOSET read it too
+    p.units.descriptor.histogram_offset =
+        offset;  // later whole-image histograms and AUTOSET read it too
     std::string message = read_stored_counts(p, offset, counts);
     if (!message.empty()) return show_error(p, message);
   } else if (!count_levels_of_image(p, r.window, counts)) {
@@ -152,14 +157,16 @@ void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image, Hi
 
 void sixteen_bit_histogram(Program& p, const HistogramRequest& r, HistogramCounts& counts) {
   BinScale scale = bin_scale(p.view.dn_low, p.view.dn_high);
-  if (!count_values_of_image(p, r.window, scale, "Not enough memory for intbuf 16.\n", counts)) return;
+  if (!count_values_of_image(p, r.window, scale, "Not enough memory for intbuf 16.\n", counts))
+    return;
   if (!p.state.batch_abort_request)
     draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
 }
 
 void small_sample_histogram(Program& p, const HistogramRequest& r, HistogramCounts& counts) {
   BinScale levels = bin_scale(0, 255);
-  if (!count_values_of_image(p, r.window, levels, "Not enough memory for intbuf 4.\n", counts)) return;
+  if (!count_values_of_image(p, r.window, levels, "Not enough memory for intbuf 4.\n", counts))
+    return;
   draw_histogram_chart(p.device, std::span(counts).first(kSmallSampleBins), 0, kSmallSampleBins - 1,
                        r.colour_bars);
 }
@@ -173,10 +180,12 @@ char buffer_letter(const std::string& line) {
 }  // namespace
 
 void histogram_command(Program& p) {
-  if (!p.units.image_open) return show_error(p, "Use the 'FILE fname' command to select image first");
+  if (!p.units.image_open)
+    return show_error(p, "Use the 'FILE fname' command to select image first");
   const UnitDescriptor& image = p.units.unit[0];
   if (image.sample_bits == 32) return show_error(p, "No histogram for 32 bits per pixel");
-  p.device.fill_rectangle(p.device.lines() - kClearedLines + 1, 1, kClearedLines, p.device.samples(), 0);
+  p.device.fill_rectangle(p.device.lines() - kClearedLines + 1, 1, kClearedLines,
+                          p.device.samples(), 0);
 
   if (char letter = buffer_letter(p.command_line); letter != 0) {
     // No buffer holds a picture yet: every one of them is empty.

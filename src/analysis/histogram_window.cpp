@@ -16,7 +16,9 @@ std::int64_t cut_at(std::int64_t first, std::int64_t count, std::int64_t last) {
   return first + count - 1 > last ? last - first + 1 : count;
 }
 
-std::int32_t narrow(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX)); }
+std::int32_t narrow(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
+}
 
 CountWindow make_window(Span64 lines, Span64 samples, std::int64_t step, std::int64_t lines_counted,
                         std::int64_t samples_counted) {

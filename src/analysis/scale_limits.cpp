@@ -11,7 +11,8 @@ namespace {
 template <typename Before>
 std::int32_t third_in_order(std::span<const std::int32_t> values, Before before) {
   std::array<std::int32_t, 3> places{};
-  auto end = std::partial_sort_copy(values.begin(), values.end(), places.begin(), places.end(), before);
+  auto end =
+      std::partial_sort_copy(values.begin(), values.end(), places.begin(), places.end(), before);
   auto held = end - places.begin();
   if (held == 0) return 0;
   return held == 3 ? places[2] : places[0];

@@ -25,7 +25,7 @@ inline constexpr MissionHistogram kOrrinHistogram{"ORR", {800, 800}, 671496};
 inline constexpr MissionHistogram kZelmarHistogram{"ZEL", {1056, 1204}, 1337472};
 
 struct StoredHistogramChoice {
-  bool orrin = false;   // ORR or ZEL as the line's last word
+  bool orrin = false;  // ORR or ZEL as the line's last word
   bool zelmar = false;
   std::int64_t label_offset = 0;  // the label's histogram offset, 0 for none
 };

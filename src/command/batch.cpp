@@ -62,7 +62,7 @@ void pause_batch(Program& p, const std::string& text) {
 
 // BATCH [file]
 void batch_command(Program& p) {
-  std::string name = get_text(p.command_line, "BAT", "BATCH.CMD").value;
+  std::string name = get_typed_text(p.command_line, p.typed_line, "BAT", "BATCH.CMD").value;
   if (p.state.batch_stack.size() >= kBatchLevelsMax) {
     // A file that runs itself would otherwise multiply its levels without end.
     p.state.batch_stack.clear();
@@ -107,7 +107,7 @@ void log_command(Program& p) {
   }
   std::string name = "VANTIX.LOG";
   if (!keyword_present(line, "ON")) {
-    Keyword<std::string> open = get_text(line, "OPE", "VANTIX.LOG");
+    Keyword<std::string> open = get_typed_text(line, p.typed_line, "OPE", "VANTIX.LOG");
     if (!open.present()) return;
     name = open.value;
   }

@@ -160,7 +160,7 @@ void reopen_image(Program& p, const ClosedImage& image) {
 
 // CD [path]
 void cd_command(Program& p) {
-  Keyword<std::string> path = get_text(p.command_line, "CD", ".");
+  Keyword<std::string> path = get_typed_text(p.command_line, p.typed_line, "CD", ".");
   (void)change_directory(path.value);
 }
 

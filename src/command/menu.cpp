@@ -103,7 +103,7 @@ bool run_menu(Program& p, const MenuEntries& entries) {
 
 // MENU [file]
 void menu_command(Program& p) {
-  Keyword<std::string> name = get_text(p.command_line, "MEN", p.state.menu_file);
+  Keyword<std::string> name = get_typed_text(p.command_line, p.typed_line, "MEN", p.state.menu_file);
   OwnedFile file = open_text(name.value, "r");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "File not found.");

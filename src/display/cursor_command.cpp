@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "command/keywords.h"
@@ -19,7 +20,7 @@ void cursor_command(Program& p) {
     p.command_line = line;
   }
   const DisplayState& view = p.view;
-  const std::int64_t sub = view.subsample;
+  const std::int64_t sub = std::max(view.subsample, 1);
   const std::int64_t zoom = std::max(view.zoom, 1);
   p.cursor.image_sample = static_cast<std::int32_t>((point.sample - view.screen_sample) * sub / zoom + view.start_sample);
   p.cursor.image_line = static_cast<std::int32_t>((point.line - view.screen_line) * sub / zoom + view.start_line);

@@ -1,5 +1,6 @@
 #include "display/display_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -118,6 +119,12 @@ void display_command(Program& p) {
   p.view.sample_bits = image.sample_bits;
 
   WindowRequest request = read_window_keywords(p);
+  p.view.lines_shown = request.lines;
+  p.view.samples_shown = request.samples;
+  p.view.screen_line = request.screen_line;
+  p.view.screen_sample = request.screen_sample;
+  p.view.subsample = std::max(request.subsample, 1);
+  p.view.zoom = std::max(request.zoom, 1);
   bool flip = keyword_present(p.command_line, "FLI");
   bool no_prompt = keyword_present(p.command_line, "NOP");
   if (keyword_present(p.command_line, "SOU")) {

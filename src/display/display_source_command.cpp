@@ -60,6 +60,7 @@ void display_source(Program& p) {
   p.cursor.image_sample *= factor;
   file.reset();
   p.device.erase(0);
+  p.messages.forget_widths();
   execute_command_line(p, "BATCH " + p.state.browse_file);
 }
 

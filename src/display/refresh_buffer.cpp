@@ -18,7 +18,7 @@ int RefreshBuffer::activate(int screen_samples, int screen_lines, bool disk_allo
   screen_samples_ = screen_samples < 0 ? 0 : screen_samples;
   if (screen_samples_ == 0 || screen_lines <= 0) return 0;
   std::uint64_t size = std::uint64_t(screen_samples_) * std::uint64_t(screen_lines);
-  block_ = store_->allocate(size);
+  if (store_ != nullptr) block_ = store_->allocate(size);
   if (block_.held()) {
     std::vector<std::uint8_t> zeros(static_cast<std::size_t>(screen_samples_), 0);
     for (int line = 1; line <= screen_lines; ++line)

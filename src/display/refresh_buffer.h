@@ -17,7 +17,8 @@ class Device;
 
 class RefreshBuffer {
  public:
-  explicit RefreshBuffer(MemoryStore& store) : store_(&store) {}
+  // Without a store (no extended memory) only the disk file can hold the copy.
+  explicit RefreshBuffer(MemoryStore* store) : store_(store) {}
   RefreshBuffer(const RefreshBuffer&) = delete;
   RefreshBuffer& operator=(const RefreshBuffer&) = delete;
   ~RefreshBuffer();

@@ -14,9 +14,9 @@ TEST(HistogramCounts, BinWidthAndTopOfTheScale) {
   } cases[] = {
       {0, 255, 1, 256},
       {0, 1000, 3, 768},
-      {100, 200, 1, 356},                       // narrower than 255 values: one value a bin
-      {0, 65535, 257, 65792},                   // unsigned 16-bit range
-      {500, 100, 1, 756},                       // limits the wrong way round
+      {100, 200, 1, 356},      // narrower than 255 values: one value a bin
+      {0, 65535, 257, 65792},  // unsigned 16-bit range
+      {500, 100, 1, 756},      // limits the wrong way round
       {INT32_MIN, INT32_MAX, 16843009, std::int64_t{INT32_MIN} + 256 * std::int64_t{16843009}},
   };
   for (const auto& c : cases) {
@@ -31,16 +31,24 @@ TEST(HistogramCounts, ValuesFindTheirBins) {
     std::int32_t low, high, value;
     std::size_t bin;
   } cases[] = {
-      {0, 1000, 0, 0},      {0, 1000, 764, 254},  {0, 1000, 765, 255}, {0, 1000, 1000, 255},
+      {0, 1000, 0, 0},
+      {0, 1000, 764, 254},
+      {0, 1000, 765, 255},
+      {0, 1000, 1000, 255},
       {0, 1000, 5000, 255},  // above DN high: clamped first
       {0, 1000, -7, 0},      // below DN low
-      {100, 200, 150, 50},  {100, 200, 199, 99},  {100, 200, 250, 100},  // bins past DN high stay empty
-      {0, 65535, 40000, 155}, {-32768, 32767, -32768, 0}, {-32768, 32767, 32767, 255},
-      {500, 100, 300, 0},    // low above high: nothing below bin 0
+      {100, 200, 150, 50},
+      {100, 200, 199, 99},
+      {100, 200, 250, 100},  // bins past DN high stay empty
+      {0, 65535, 40000, 155},
+      {-32768, 32767, -32768, 0},
+      {-32768, 32767, 32767, 255},
+      {500, 100, 300, 0},  // low above high: nothing below bin 0
       {INT32_MIN, INT32_MAX, INT32_MAX, 255},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(bin_of(c.value, bin_scale(c.low, c.high)), c.bin) << c.value << " in " << c.low << ".." << c.high;
+    EXPECT_EQ(bin_of(c.value, bin_scale(c.low, c.high)), c.bin)
+        << c.value << " in " << c.low << ".." << c.high;
 }
 
 TEST(HistogramCounts, EveryStepthSampleOfTheCountedRun) {
@@ -54,7 +62,7 @@ TEST(HistogramCounts, EveryStepthSampleOfTheCountedRun) {
       {3, 4, {0, 3, 6, 9}},
       {4, 100, {0, 4, 8}},  // never past the end of the line
       {1, 0, {}},
-      {0, 5, {}},           // no step: nothing
+      {0, 5, {}},  // no step: nothing
   };
   for (const auto& c : cases) {
     HistogramCounts levels{};

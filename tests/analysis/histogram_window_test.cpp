@@ -47,7 +47,8 @@ TEST(HistogramWindow, KeywordWindowIsCutToTheImage) {
       {"NL smaller than SUB", {1, 1, 3, 80, 4}, {1, 1, 0, 0, 4, 0, 0}},
       {"starts below the image", {101, 1, 10, 10, 1}, {101, 1, 0, 0, 1, 0, 0}},
       {"starts right of the image", {1, 5000, 10, 10, 1}, {1, 5000, 0, 0, 1, 0, 0}},
-      {"far past every edge", {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 1},
+      {"far past every edge",
+       {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 1},
        {INT32_MAX, INT32_MAX, 0, 0, 1, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -68,7 +69,9 @@ TEST(HistogramWindow, DisplayedPartFollowsZoomStepAndTheScreenEdge) {
       {"one to one", {1, 1, 400, 500, 1, 1, 1, 1}, {1, 1, 400, 500, 1, 400, 500}},
       {"step 2", {11, 21, 300, 400, 2, 1, 1, 1}, {11, 21, 300, 400, 2, 150, 200}},
       {"zoom 2 runs off the screen", {1, 1, 400, 500, 1, 2, 1, 1}, {1, 1, 240, 320, 1, 240, 320}},
-      {"zoom 3 with an odd screen remainder", {1, 1, 400, 500, 1, 3, 1, 1}, {1, 1, 160, 213, 1, 160, 213}},
+      {"zoom 3 with an odd screen remainder",
+       {1, 1, 400, 500, 1, 3, 1, 1},
+       {1, 1, 160, 213, 1, 160, 213}},
       {"placed low and right", {1, 1, 400, 500, 1, 1, 401, 601}, {1, 1, 80, 40, 1, 80, 40}},
       {"window past the image", {351, 451, 100, 100, 1, 1, 1, 1}, {351, 451, 50, 50, 1, 50, 50}},
       {"nothing shown yet", {1, 1, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 0, 1, 0, 0}},

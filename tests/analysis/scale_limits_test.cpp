@@ -15,13 +15,13 @@ TEST(ScaleLimits, ThirdFromEachEndCountingRepeats) {
   } cases[] = {
       {{}, 0, 0},
       {{7}, 7, 7},
-      {{3, 9}, 9, 3},                        // fewer than three: the extreme itself
+      {{3, 9}, 9, 3},  // fewer than three: the extreme itself
       {{1, 2, 3}, 1, 3},
-      {{5, 5, 3, 1}, 3, 5},                  // repeats take places of their own
+      {{5, 5, 3, 1}, 3, 5},  // repeats take places of their own
       {{9, 9, 9, 1}, 9, 9},
       {{0, 0, 0, 0}, 0, 0},
-      {{100000, 4, 7, 2, 6}, 6, 6},          // one spike does not set the scale
-      {{-5, -1, -3, -2}, -3, -2},            // signed comparisons
+      {{100000, 4, 7, 2, 6}, 6, 6},  // one spike does not set the scale
+      {{-5, -1, -3, -2}, -3, -2},    // signed comparisons
       {{INT32_MIN, INT32_MAX, 0, 1}, 0, 1},
   };
   for (const auto& c : cases) {

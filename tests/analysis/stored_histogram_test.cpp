@@ -7,7 +7,8 @@
 namespace vx {
 namespace {
 
-CountWindow whole(Extent e, std::int32_t first_line = 1, std::int32_t first_sample = 1, std::int32_t step = 1) {
+CountWindow whole(Extent e, std::int32_t first_line = 1, std::int32_t first_sample = 1,
+                  std::int32_t step = 1) {
   return requested_window({first_line, first_sample, e.lines, e.samples, step}, e);
 }
 
@@ -43,7 +44,8 @@ TEST(StoredHistogram, ChosenOnlyForTheWholeImageOrTheMissionGeometry) {
 TEST(StoredHistogram, CountsAreLittleEndianAndHeldToTheSignedRange) {
   std::vector<std::uint8_t> bytes(kStoredHistogramBytes, 0);
   auto put = [&](std::size_t bin, std::uint32_t count) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[4 * bin + i] = static_cast<std::uint8_t>(count >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes[4 * bin + i] = static_cast<std::uint8_t>(count >> (8 * i));
   };
   put(0, 1);
   put(1, 0x01020304);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "display/device.h"
 #include "display/screen_fixture.h"
+#include "imagefile/image_fixtures.h"
 
 namespace vx {
 namespace {
@@ -20,7 +22,7 @@ std::vector<std::uint8_t> fetched_line(const RefreshBuffer& refresh, int line) {
 
 TEST(RefreshBuffer, ActivatesAZeroScreenInMemory) {
   MemoryStore store;
-  RefreshBuffer refresh(store);
+  RefreshBuffer refresh(&store);
   EXPECT_EQ(refresh.activate(640, 480, false, "C:\\REFRESH.TMP"), 480);
   EXPECT_TRUE(refresh.in_memory());
   EXPECT_EQ(store.blocks_held(), 1u);
@@ -35,7 +37,7 @@ TEST(RefreshBuffer, ActivatesAZeroScreenInMemory) {
 
 TEST(RefreshBuffer, RunsLandAtTheirPlaceAndNeverOutsideIt) {
   MemoryStore store;
-  RefreshBuffer refresh(store);
+  RefreshBuffer refresh(&store);
   ASSERT_EQ(refresh.activate(640, 480, false, "C:\\REFRESH.TMP"), 480);
   std::vector<std::uint8_t> run(40, 7);
   refresh.store_run(run, 480, 600);
@@ -49,6 +51,42 @@ TEST(RefreshBuffer, RunsLandAtTheirPlaceAndNeverOutsideIt) {
   refresh.store_run(run, 0, 1);
   line = fetched_line(refresh, 10);
   for (int s = 1; s <= 640; ++s) EXPECT_EQ(line[std::size_t(s - 1)], (s >= 630 || s <= 34) ? 7 : 0) << s;
+}
+
+TEST(RefreshBuffer, WithoutAStoreTheDiskFileHoldsTheScreen) {
+  testing::ScratchDirectory scratch;
+  const std::string path = scratch.file("REFRESH.TMP");
+  RefreshBuffer refresh(nullptr);
+  EXPECT_EQ(refresh.activate(64, 10, false, path), 0);  // start-up form: memory only
+  ASSERT_EQ(refresh.activate(64, 10, true, path), 10);
+  EXPECT_EQ(refresh.kind(), StoreKind::kDiskFile);
+  EXPECT_FALSE(refresh.in_memory());
+  EXPECT_EQ(std::filesystem::file_size(path), 640u);
+  std::vector<std::uint8_t> run(5, 8);
+  refresh.store_run(run, 3, 60);
+  EXPECT_EQ(fetched_line(refresh, 3)[59], 8);
+  EXPECT_EQ(fetched_line(refresh, 3)[58], 0);
+
+  // Closed for a shell and opened again, the levels are still there.
+  refresh.close_file();
+  EXPECT_EQ(refresh.lines_held(), 0);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  refresh.reopen_file();
+  EXPECT_EQ(refresh.lines_held(), 10);
+  EXPECT_EQ(fetched_line(refresh, 3)[63], 8);
+
+  // Read-back of the screen never comes from the disk copy.
+  Device device;
+  device.set_type(4);
+  device.set_graphics_mode();
+  std::vector<std::uint8_t> got(5, 1);
+  read_screen_run(device, refresh, got, 3, 60);
+  EXPECT_EQ(got, std::vector<std::uint8_t>(5, 0));
+
+  EXPECT_EQ(refresh.clear(64, 10), 10);
+  EXPECT_EQ(fetched_line(refresh, 3)[63], 0);
+  refresh.release();
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(RefreshBuffer, ReadBackPrefersTheBufferInMemory) {

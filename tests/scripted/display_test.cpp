@@ -344,3 +344,56 @@ TEST(DisplayCommand, NoPromptWaitsForAKey) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
+  struct Case {
+    char key;
+    bool selected;
+    bool abort;
+  };
+  for (Case c : {Case{'Y', true, false}, Case{'y', true, false}, Case{'n', false, false}, Case{'Q', false, true},
+                 Case{'q', false, true}, Case{27, false, true}, Case{'\r', false, false}}) {
+    testing::ImageSession s;
+    s.open(2, 2, 8, [](int, int) { return 5; });
+    std::string list = s.scratch.file("CHOSEN.SEL");
+    s.p.state.select_file.reset(std::fopen(list.c_str(), "w"));
+    s.host.type(std::string(1, c.key));
+    s.run("DISPLAY");
+    s.p.state.select_file.reset();
+    EXPECT_TRUE(s.host.shown("Select this image (Y=Yes N=No (default) Q=Quit) ?"));
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.selected ? s.p.units.current_file + "\n" : "") << int(c.key);
+    EXPECT_EQ(s.p.state.batch_abort_request, c.abort) << int(c.key);
+  }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
+  testing::ImageSession s;
+  s.open(10, 5, 8, [](int, int) { return 4; });
+  std::string batch = s.scratch.file("RUN.CMD");
+  std::FILE* file = std::fopen(batch.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("DISPLAY\nSET LO=7\n", file);
+  std::fclose(file);
+  s.host.press_during_drawing(' ');
+  s.run("BATCH " + batch);
+  for (int cycle = 0; cycle < 4 && s.p.state.batch_active(); ++cycle) run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.state.batch_active());
+  EXPECT_EQ(s.p.view.dn_low, 0);
+  EXPECT_EQ(s.screen_run(1, 1, 6), run_of({4, 4, 4, 4, 4, 0}));
+  EXPECT_EQ(s.pixel(2, 1), 0);
+}
+
+}  // namespace
+}  // namespace vx
