@@ -27,12 +27,7 @@ void show_error(Program& p, std::string_view message) {
 
 // The keyword's value as it was typed: file names keep their case.
 std::string typed_value(const Program& p, std::string_view key) {
-  KeywordScan scan = scan_keyword(p.command_line, key);
-  if (scan.status != KeywordStatus::kValue) return {};
-  const std::size_t at =
-      p.command_line.find(scan.value, keyword_position(p.command_line, key) + key.size());
-  if (at == std::string::npos || p.typed_line.size() < at + scan.value.size()) return scan.value;
-  return p.typed_line.substr(at, scan.value.size());
+  return get_typed_text(p.command_line, p.typed_line, key, "").value;
 }
 
 int requested_colours(const Program& p) {
