@@ -7,6 +7,7 @@
 #include "command/file_menu_screen.h"
 #include "command/keywords.h"
 #include "command/label_dialogue_screen.h"
+#include "palette/palette_command.h"
 #include "support/stops.h"
 
 namespace vx {
@@ -69,6 +70,7 @@ void file_command(Program& p) {
     return;
   }
   if (opened.compressed) return;
+  load_image_palette(p, opened);
   const UnitDescriptor& image = p.units.unit[0];
   if (!usable_bits(image.sample_bits)) {
     p.messages.print_on(MessageLine::kTop, "Non valid bits per sample");

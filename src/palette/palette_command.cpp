@@ -5,6 +5,7 @@
 
 #include "command/file_menu_screen.h"
 #include "command/keywords.h"
+#include "display/screen_commands.h"
 #include "imagefile/file_menu.h"
 #include "palette/palette_cycle.h"
 #include "palette/palette_editor.h"
@@ -26,12 +27,7 @@ void show_error(Program& p, std::string_view message) {
 
 // The keyword's value as it was typed: file names keep their case.
 std::string typed_value(const Program& p, std::string_view key) {
-  KeywordScan scan = scan_keyword(p.command_line, key);
-  if (scan.status != KeywordStatus::kValue) return {};
-  const std::size_t at =
-      p.command_line.find(scan.value, keyword_position(p.command_line, key) + key.size());
-  if (at == std::string::npos || p.typed_line.size() < at + scan.value.size()) return scan.value;
-  return p.typed_line.substr(at, scan.value.size());
+  return get_typed_text(p.command_line, p.typed_line, key, "").value;
 }
 
 int requested_colours(const Program& p) {
@@ -45,8 +41,7 @@ void save_palette(Program& p) {
   std::string name = typed_value(p, "SAV");
   if (name.empty()) name = kDefaultPaletteFile;
   p.palettes.table = p.device.palette_in_force();
-  std::string message =
-      write_palette_file(resolve_path(name), p.palettes.table, p.device.colours());
+  std::string message = write_palette_file(name, p.palettes.table, p.device.colours());
   if (!message.empty()) show_error(p, message);
 }
 
@@ -64,14 +59,17 @@ std::string name_part(const std::string& path) {
 void load_from(Program& p, const std::string& value);
 
 // The palette file menu: lists the palette directory; a chosen file is loaded
-// as "PAL LOAD name", which is also what the command log keeps.
+// as "PAL LOAD name", which is also what the command log keeps. The picture
+// comes back from the refresh buffer afterwards.
 void palette_file_menu(Program& p) {
   static_cast<void>(change_to_path(p.state.palette_directory));
   std::optional<std::string> chosen = choose_file(p, FileMenuMode::kPalette);
-  if (!chosen) return;
-  p.typed_line = "PAL LOAD " + *chosen;
-  p.command_line = to_upper_ascii(p.typed_line);
-  load_from(p, *chosen);
+  if (chosen) {
+    p.typed_line = "PAL LOAD " + *chosen;
+    p.command_line = to_upper_ascii(p.typed_line);
+    load_from(p, *chosen);
+  }
+  if (p.refresh.active()) refresh_command(p);
 }
 
 void load_from(Program& p, const std::string& value) {
@@ -106,11 +104,16 @@ void edit_palette(Program& p) {
       if (mouse) {
         MouseReading reading = p.host.read_mouse();
         acted = true;
-        if (reading.motion_samples != 0) editor.move_by(reading.motion_samples);
-        else if (reading.left && reading.right) editing = false;
-        else if (reading.left) editor.darken();
-        else if (reading.right) editor.brighten();
-        else acted = false;
+        if (reading.motion_samples != 0)
+          editor.move_by(reading.motion_samples);
+        else if (reading.left && reading.right)
+          editing = false;
+        else if (reading.left)
+          editor.darken();
+        else if (reading.right)
+          editor.brighten();
+        else
+          acted = false;
       }
       if (editing && (!mouse || p.host.key_waiting())) {
         int key = p.host.read_key();

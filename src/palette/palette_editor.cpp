@@ -78,42 +78,90 @@ bool PaletteEditor::press(int code, bool extended) {
   Rgb& e = entry();
   if (extended) {
     switch (code) {
-      case keys::kLeft: select(current_ - 1); break;
-      case keys::kRight: select(current_ + 1); break;
-      case keys::kCtrlLeft: select(current_ - device_.colours / 8); break;
-      case keys::kCtrlRight: select(current_ + device_.colours / 8); break;
-      case keys::kHome: select(1); break;
-      case keys::kEnd: select(n_); break;
-      case keys::kUp: brighten(); return true;
-      case keys::kDown: darken(); return true;
-      default: break;
+      case keys::kLeft:
+        select(current_ - 1);
+        break;
+      case keys::kRight:
+        select(current_ + 1);
+        break;
+      case keys::kCtrlLeft:
+        select(current_ - device_.colours / 8);
+        break;
+      case keys::kCtrlRight:
+        select(current_ + device_.colours / 8);
+        break;
+      case keys::kHome:
+        select(1);
+        break;
+      case keys::kEnd:
+        select(n_);
+        break;
+      case keys::kUp:
+        brighten();
+        return true;
+      case keys::kDown:
+        darken();
+        return true;
+      default:
+        break;
     }
     fill_current();
     return true;
   }
   switch (code) {
-    case '4': select(current_ - 1); break;
-    case '6': select(current_ + 1); break;
-    case '7': select(1); break;
-    case '1': select(n_); break;
-    case '8': brighten(); return true;
-    case '2': darken(); return true;
-    case 'R': e.red = wrap(e.red + c); break;
-    case 'G': e.green = wrap(e.green + c); break;
-    case 'B': e.blue = wrap(e.blue + c); break;
-    case 'r': e.red = wrap(e.red - c); break;
-    case 'g': e.green = wrap(e.green - c); break;
-    case 'b': e.blue = static_cast<std::uint8_t>(std::max(0, e.blue - c)); break;
+    case '4':
+      select(current_ - 1);
+      break;
+    case '6':
+      select(current_ + 1);
+      break;
+    case '7':
+      select(1);
+      break;
+    case '1':
+      select(n_);
+      break;
+    case '8':
+      brighten();
+      return true;
+    case '2':
+      darken();
+      return true;
+    case 'R':
+      e.red = wrap(e.red + c);
+      break;
+    case 'G':
+      e.green = wrap(e.green + c);
+      break;
+    case 'B':
+      e.blue = wrap(e.blue + c);
+      break;
+    case 'r':
+      e.red = wrap(e.red - c);
+      break;
+    case 'g':
+      e.green = wrap(e.green - c);
+      break;
+    case 'b':
+      e.blue = static_cast<std::uint8_t>(std::max(0, e.blue - c));
+      break;
     case 'X':
-    case 'x': std::reverse(palette_.begin(), palette_.begin() + static_cast<long>(n)); break;
-    case 'S': std::rotate(palette_.begin(), palette_.begin() + static_cast<long>(n) - 1,
-                          palette_.begin() + static_cast<long>(n)); break;
-    case 's': std::rotate(palette_.begin(), palette_.begin() + 1,
-                          palette_.begin() + static_cast<long>(n)); break;
+    case 'x':
+      std::reverse(palette_.begin(), palette_.begin() + static_cast<long>(n));
+      break;
+    case 'S':
+      std::rotate(palette_.begin(), palette_.begin() + static_cast<long>(n) - 1,
+                  palette_.begin() + static_cast<long>(n));
+      break;
+    case 's':
+      std::rotate(palette_.begin(), palette_.begin() + 1, palette_.begin() + static_cast<long>(n));
+      break;
     case '.':
     case keys::kEnter:
-    case keys::kEscape: return false;
-    default: break;
+    case keys::kEscape:
+      return false;
+    default:
+      break;
   }
   fill_current();
   return true;

@@ -1,5 +1,7 @@
 #include "palette/palette_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "imagefile/replaced_file.h"
 #include "palette/pseudo_colour.h"
 #include "palette/text_rows.h"
 
@@ -18,6 +21,15 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Only plain files: a directory or a device (which could give bytes without
+// end) is not found.
+File open_for_reading(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  struct stat info {};
+  if (file && (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))) file.reset();
+  return file;
+}
 
 constexpr std::size_t kPlaneBytes = 256;
 constexpr std::int64_t kLblsizeHeaderBytes = 1024;
@@ -133,7 +145,7 @@ std::string read_palette_bytes(std::string_view bytes, int colours, PaletteColou
 }
 
 std::string read_palette_file(const std::string& path, int colours, PaletteColours& palette) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   return read_palette(source, colours, palette);
@@ -141,7 +153,7 @@ std::string read_palette_file(const std::string& path, int colours, PaletteColou
 
 std::string read_embedded_palette(const std::string& path, std::int64_t offset,
                                   PaletteColours& palette) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   std::array<std::uint8_t, 3 * kPlaneBytes> planes{};
@@ -179,14 +191,16 @@ std::string palette_file_text(const PaletteColours& palette, int colours) {
   return text;
 }
 
-std::string write_palette_file(const std::string& path, const PaletteColours& palette,
+std::string write_palette_file(const std::string& dos_path, const PaletteColours& palette,
                                int colours) {
   const std::string text = palette_file_text(palette, colours);
-  File file(std::fopen(path.c_str(), "wb"));
+  // An earlier file of the name survives a write that fails part-way.
+  ReplacedFile target(dos_path);
+  File file(std::fopen(target.temporary_path().c_str(), "wb"));
   bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   if (file && std::fclose(file.release()) != 0) written = false;
   if (!written) return "Unable to write palette file.";
-  return {};
+  return target.commit();
 }
 
 PaletteColours gif_map_for_display(const PaletteColours& map, int colours) {

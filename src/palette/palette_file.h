@@ -30,9 +30,10 @@ inline constexpr std::string_view kDefaultPaletteFile = "VANTIX.PAL";
 
 // The labelled text table for the first `colours` entries.
 [[nodiscard]] std::string palette_file_text(const PaletteColours& palette, int colours);
-// Writes it, replacing the file; a message when the file cannot be written.
-[[nodiscard]] std::string write_palette_file(const std::string& path, const PaletteColours& palette,
-                                             int colours);
+// Writes it to a DOS path, replacing the file only once it is complete; a
+// message when it cannot be written.
+[[nodiscard]] std::string write_palette_file(const std::string& dos_path,
+                                             const PaletteColours& palette, int colours);
 
 // A GIF colour map as the display shows it: on 16 colours entry q takes map
 // entry 16 q; on 256 colours the last entry is white.

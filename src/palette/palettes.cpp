@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/device.h"
+#include "display/grey_ramp.h"
 #include "palette/pseudo_colour.h"
 
 namespace vx {
@@ -27,8 +28,8 @@ void choose_pseudo_colour(Device& device, Palettes& palettes, int number) {
     palettes.table = grey_levels();
     device.load_palette(palettes.table);
   } else {
-    device.load_palette(
-        grey_stretch(device.palette_in_force(), device.colours(), 0, device.colours() - 1));
+    device.load_palette(grey_ramp(device.palette_in_force(), device.colours(),
+                                  ramp_limits(0, device.colours() - 1, device.colours())));
   }
 }
 
@@ -48,7 +49,8 @@ int palette_bar_first_line(const Device& device) { return device.lines() - devic
 void draw_palette_bar(Device& device, int n) { fill_bar(device, palette_bar_line(device, n)); }
 
 void erase_palette_bar(Device& device) {
-  fill_bar(device, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, device.samples())), 0));
+  fill_bar(device,
+           std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, device.samples())), 0));
 }
 
 void draw_palette_bar_with_marker(Device& device, int n, int colour) {

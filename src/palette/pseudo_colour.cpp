@@ -61,9 +61,8 @@ std::uint8_t along(std::initializer_list<Knot> knots, int i) {
   for (const Knot& knot : knots) {
     if (i <= knot.entry) {
       if (knot.entry == previous->entry) return byte(knot.value);
-      return byte(previous->value +
-                  (knot.value - previous->value) * (i - previous->entry) /
-                      (knot.entry - previous->entry));
+      return byte(previous->value + (knot.value - previous->value) * (i - previous->entry) /
+                                        (knot.entry - previous->entry));
     }
     previous = &knot;
   }
@@ -143,16 +142,26 @@ using EntryMaker = Rgb (*)(int);
 
 EntryMaker full_table(int number) {
   switch (number) {
-    case 3: return redorange;
-    case 4: return prism;
-    case 5: return topo;
-    case 6: return contour;
-    case 7: return bgry;
-    case 8: return glasses1;
-    case 9: return glasses2;
-    case 10: return perspective;
-    case 11: return eight_levels;
-    default: return nullptr;
+    case 3:
+      return redorange;
+    case 4:
+      return prism;
+    case 5:
+      return topo;
+    case 6:
+      return contour;
+    case 7:
+      return bgry;
+    case 8:
+      return glasses1;
+    case 9:
+      return glasses2;
+    case 10:
+      return perspective;
+    case 11:
+      return eight_levels;
+    default:
+      return nullptr;
   }
 }
 
@@ -181,23 +190,6 @@ PaletteColours pseudo_colour_table(int number, int colours, const PaletteColours
   if (colours == 16) {
     fit_to_sixteen_colours(palette);
     if (number == 4 || number == 7) palette[15] = kWhite;
-  }
-  return palette;
-}
-
-PaletteColours grey_stretch(const PaletteColours& base, int colours, int low, int high) {
-  const int count = std::clamp(colours, 1, 256);
-  if (high > count - 1 || high < 0) high = count - 1;
-  if (low < 0 || low > count - 1) low = 0;
-  const int span = high - low + 1;
-  const float factor = span == 0 ? 0.0f : 256.0f / static_cast<float>(span);
-  PaletteColours palette = base;
-  for (int i = 0; i < count; ++i) {
-    float v = static_cast<float>(i - low) * factor + 0.5f;
-    // One level past high with no span between them: a step from black to white.
-    if (span == 0) v = i < low ? 0.0f : 255.0f;
-    const std::uint8_t grey = v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<std::uint8_t>(v);
-    palette[static_cast<std::size_t>(i)] = {grey, grey, grey};
   }
   return palette;
 }

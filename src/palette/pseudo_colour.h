@@ -17,11 +17,6 @@ inline constexpr int kGreyScaleTable = 1;
 // A 256-entry table on a 16-colour display: entry q takes entry 16 q + 8.
 void fit_to_sixteen_colours(PaletteColours& palette);
 
-// Linear grey ramp over levels low … high of `colours` levels (STRETCH): a
-// copy of `base` with entries 0 … colours - 1 replaced.
-[[nodiscard]] PaletteColours grey_stretch(const PaletteColours& base, int colours, int low,
-                                          int high);
-
 // Entry i = (i, i, i) for all 256 entries.
 [[nodiscard]] PaletteColours grey_levels();
 

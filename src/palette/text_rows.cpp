@@ -15,12 +15,22 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Numbers beyond this are out of every range a row allows; they stay here.
 constexpr long long kNumberCeiling = 1'000'000'000;
 
+constexpr int kTextEnd = 0x1A;
+
 }  // namespace
 
 int LineSource::next_byte() {
-  if (file_ != nullptr) return std::fgetc(file_);
-  if (position_ >= bytes_.size()) return EOF;
-  return static_cast<unsigned char>(bytes_[position_++]);
+  int c = EOF;
+  if (file_ != nullptr) {
+    c = std::fgetc(file_);
+  } else if (position_ < bytes_.size()) {
+    c = static_cast<unsigned char>(bytes_[position_++]);
+  }
+  // Text files written on DOS may close with Ctrl-Z, which ends the text there.
+  if (c == kTextEnd) {
+    ended_ = true;
+  }
+  return ended_ ? EOF : c;
 }
 
 bool LineSource::next_line(std::string& line) {

@@ -11,9 +11,10 @@
 
 namespace vx {
 
-// Lines from bytes in memory or from an open file. A line ends at LF (a CR
-// before it is dropped) and is cut at a NUL byte; only its first 131
-// characters are kept, the rest is passed over.
+// Lines from bytes in memory or from an open file, read as DOS text: a line
+// ends at LF (a CR before it is dropped), Ctrl-Z ends the text, and a line is
+// cut at a NUL byte; only its first 131 characters are kept, the rest is
+// passed over.
 class LineSource {
  public:
   explicit LineSource(std::string_view bytes) : bytes_(bytes) {}
@@ -30,6 +31,7 @@ class LineSource {
   std::string_view bytes_;
   std::size_t position_ = 0;
   std::FILE* file_ = nullptr;
+  bool ended_ = false;
 };
 
 inline constexpr std::size_t kPaletteLineMax = 131;

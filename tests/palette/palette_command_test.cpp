@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command/command_loop.h"
 #include "command/program.h"
@@ -18,18 +19,23 @@ namespace {
 
 using testing::ScriptedHost;
 
-constexpr int kVga = 3;         // 640 x 480, 16 grey levels, 64 gun steps
-constexpr int kEga = 1;         // 640 x 350, 16 colours, 4 gun steps
-constexpr int kVesa640 = 20;    // 640 x 480, 256 levels, 64 gun steps
-constexpr int kAti1024 = 14;    // 1024 x 768, 16 levels, 4 gun steps
-constexpr int kTrident = 17;    // 640 x 480, 256 levels, 16 gun steps
+constexpr int kVga = 3;       // 640 x 480, 16 grey levels, 64 gun steps
+constexpr int kEga = 1;       // 640 x 350, 16 colours, 4 gun steps
+constexpr int kVesa640 = 20;  // 640 x 480, 256 levels, 64 gun steps
+constexpr int kAti1024 = 14;  // 1024 x 768, 16 levels, 4 gun steps
+constexpr int kTrident = 17;  // 640 x 480, 256 levels, 16 gun steps
 
 // A host whose keys become waiting only after some polls, so that a command
 // that polls between steps runs that many steps first.
 class LateKeyHost : public ScriptedHost {
  public:
   bool key_waiting() override { return polls_before_key-- <= 0; }
+  void present(const Frame& frame, bool force) override {
+    ScriptedHost::present(frame, force);
+    frames.push_back(last_frame);
+  }
   int polls_before_key = 1 << 30;
+  std::vector<std::vector<std::uint8_t>> frames;
 };
 
 struct Screen {
@@ -88,10 +94,21 @@ TEST(PaletteCommandTest, GreyScaleIsAStretchExceptOnAti1024) {
     EXPECT_EQ(vga.in_force()[static_cast<std::size_t>(level)], grey(16 * level));
   EXPECT_EQ(vga.p.palettes.table, table);  // the working record is not changed
 
+  for (int type : {kVga, kVesa640}) {  // the same ramp as STRETCH over all levels
+    Screen stretched(type);
+    stretched.run("PAL PS 9");
+    stretched.run("STRETCH");
+    Screen grey_scale(type);
+    grey_scale.run("PAL PS 9");
+    grey_scale.run("PAL PS 1");
+    EXPECT_EQ(grey_scale.in_force(), stretched.in_force()) << type;
+  }
+
   Screen ati(kAti1024);
   ati.run("PAL PS 3");
   ati.run("PAL PS 1");
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(ati.p.palettes.table[static_cast<std::size_t>(i)], grey(i));
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(ati.p.palettes.table[static_cast<std::size_t>(i)], grey(i));
   EXPECT_EQ(ati.in_force()[15], grey(15));
 }
 
@@ -167,7 +184,8 @@ TEST_F(PaletteFiles, FailedLoadsLeaveThePaletteInForce) {
     std::string name;
     std::string_view message;
   };
-  const Case cases[] = {{path("NONE.PAL"), kPaletteNotFound}, {path("BAD.PAL"), kInvalidPaletteFormat}};
+  const Case cases[] = {{path("NONE.PAL"), kPaletteNotFound},
+                        {path("BAD.PAL"), kInvalidPaletteFormat}};
   for (const Case& c : cases) {
     Screen s;
     s.run("PAL PS 7");
@@ -199,15 +217,19 @@ TEST_F(PaletteFiles, LoadWithoutNameOrWithMaskOffersThePaletteDirectory) {
     const char* choice;  // entries 1 and 2 are the root and the parent
     bool loaded;
   };
-  const Case cases[] = {{"PAL LOAD *.PAL", "3", true},   // the mask leaves only Jup.pal
-                        {"PAL LOAD", "3", true},         // all files, Jup.pal first
-                        {"PAL LOAD", "4", false},        // notes.txt: no label, black
+  const Case cases[] = {{"PAL LOAD *.PAL", "3", true},  // the mask leaves only Jup.pal
+                        {"PAL LOAD", "3", true},        // all files, Jup.pal first
+                        {"PAL LOAD", "4", false},       // notes.txt: no label, black
                         {"PAL LOAD pals\\*.*", "q", false}};
   for (const Case& c : cases) {
     Screen s;
     s.p.state.palette_directory = "pals\\";
+    ASSERT_GT(s.p.refresh.activate(640, 480, false, ""), 0);
+    const std::vector<std::uint8_t> picture(10, 7);
+    s.p.refresh.store_run(picture, 100, 1);
     s.host.type_line(c.choice);
     s.run(c.line);
+    EXPECT_EQ(s.p.device.read_pixel(100, 10), 7);  // the picture is back after the menu
     EXPECT_EQ(s.in_force()[255] == (Rgb{240, 0, 240}), c.loaded) << c.line << " " << c.choice;
     EXPECT_EQ(std::filesystem::current_path(), dir_);
     if (c.loaded) {
@@ -284,6 +306,25 @@ TEST(PaletteEditTest, KeysChangeTheCurrentColourAndItsEntries) {
   EXPECT_EQ(s.p.device.read_pixel(480, 320), 0);  // bar erased at the end
 }
 
+TEST(PaletteEditTest, BarAndMarkerShowTheCurrentColourWhileEditing) {
+  Screen s(kVga);  // 16 cells of 40 samples; the marker is 8 wide, lines 448 … 455
+  s.host.push_extended(keys::kRight);
+  s.host.type(".");
+  s.run("PAL EDI 16");
+  ASSERT_GE(s.host.frames.size(), 2u);
+  auto level = [](const std::vector<std::uint8_t>& frame, int line, int sample) {
+    return frame[static_cast<std::size_t>((line - 1) * 640 + sample - 1)];
+  };
+  const auto& first = s.host.frames[0];
+  EXPECT_EQ(level(first, 440, 300), 7);   // colour 8 of the bar
+  EXPECT_EQ(level(first, 452, 296), 15);  // the marker under it
+  EXPECT_EQ(level(first, 452, 303), 15);
+  EXPECT_EQ(level(first, 452, 304), 7);
+  const auto& second = s.host.frames[1];
+  EXPECT_EQ(level(second, 452, 300), 7);  // moved on to colour 9
+  EXPECT_EQ(level(second, 452, 336), 15);
+}
+
 TEST(PaletteEditTest, ComponentStepsWrapExceptBlueDown) {
   struct Case {
     const char* keys;
@@ -313,7 +354,7 @@ TEST(PaletteEditTest, MovesStayWithinTheEditedColours) {
     int expected_entry;
   };
   const Case cases[] = {
-      {{keys::kCtrlRight}, 240},          // 16 colours of 16: Ctrl moves 32, stops at 16
+      {{keys::kCtrlRight}, 240},  // 16 colours of 16: Ctrl moves 32, stops at 16
       {{keys::kCtrlLeft}, 0},
       {{keys::kHome, keys::kLeft}, 0},
       {{keys::kEnd, keys::kRight}, 240},
@@ -323,8 +364,10 @@ TEST(PaletteEditTest, MovesStayWithinTheEditedColours) {
   for (const Case& c : cases) {
     Screen s;
     for (int move : c.moves) {
-      if (move < 0) s.host.type(std::string(1, static_cast<char>(-move)));
-      else s.host.push_extended(move);
+      if (move < 0)
+        s.host.type(std::string(1, static_cast<char>(-move)));
+      else
+        s.host.push_extended(move);
     }
     s.host.type(".");
     s.run("PAL DID 16");
@@ -365,8 +408,10 @@ TEST(PaletteEditTest, EgaUpAndDownStepThroughItsSixtyFourColours) {
   for (const Case& c : cases) {
     Screen s(kEga);
     for (int key : c.keys) {
-      if (key < 0) s.host.type(std::string(1, static_cast<char>(-key)));
-      else s.host.push_extended(key);
+      if (key < 0)
+        s.host.type(std::string(1, static_cast<char>(-key)));
+      else
+        s.host.push_extended(key);
     }
     s.host.type(".");
     s.run("PAL EDI 16");
@@ -390,12 +435,12 @@ TEST(PaletteEditTest, MouseMovesStepsAndEnds) {
   Screen s;
   s.host.mouse_is_present = true;
   s.host.move_mouse(3, 0);
-  s.host.move_mouse(0, 0, true, false);   // left: down
+  s.host.move_mouse(0, 0, true, false);  // left: down
   s.host.move_mouse(0, 0, true, false);
   s.host.move_mouse(0, 0, false, false);  // nothing happens
   s.host.move_mouse(-1, 0);
-  s.host.move_mouse(0, 0, false, true);   // right: up
-  s.host.move_mouse(0, 0, true, true);    // both: end
+  s.host.move_mouse(0, 0, false, true);  // right: up
+  s.host.move_mouse(0, 0, true, true);   // both: end
   s.run("PAL EDI=16");
   EXPECT_EQ(s.in_force()[160], grey(152));  // colour 11
   EXPECT_EQ(s.in_force()[175], grey(152));
@@ -417,12 +462,15 @@ TEST(PaletteCycleTest, TimeStopsAfterTheCountedSteps) {
     std::int64_t elapsed_ms;
   };
   const Case cases[] = {
-      {"PAL CYC=2 TIM 3", 11 * 300},     // ten steps of 0.3 stay below 3
-      {"PAL CYC 2 TIM 3 FAS", 50 * 50},  //
+      // clang-format off
+      {"PAL CYC=2 TIM 3", 11 * 300},  // ten steps of 0.3 stay below 3
+      {"PAL CYC 2 TIM 3 FAS", 50 * 50},
       {"PAL CYC 3 TIME 1", 4 * 300},
       {"PAL CYC 0 TIM 3", 11 * 300},
       {"PAL CYC 0 TIM 3 FAST", 50 * 100},
       {"PAL CYCLE 7 TIM 0", 300},
+      {"PAL CYC 4 TIME", 67 * 300},  // TIME alone is 20 seconds
+      // clang-format on
   };
   for (const Case& c : cases) {
     Screen s(kVga);
@@ -440,7 +488,10 @@ TEST(PaletteCycleTest, KeySKeepsTheCycledColoursAnyOtherRestores) {
     bool kept;
   };
   const Case cases[] = {
-      {{'S'}, true}, {{'s'}, true}, {{'x'}, false}, {{0, keys::kUp}, false},
+      {{'S'}, true},
+      {{'s'}, true},
+      {{'x'}, false},
+      {{0, keys::kUp}, false},
   };
   for (const Case& c : cases) {
     Screen s(kVga);

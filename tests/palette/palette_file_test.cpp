@@ -43,7 +43,8 @@ class PaletteFileDiskTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path(name), std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    std::ofstream(path(name), std::ios::binary)
+        .write(bytes.data(), static_cast<long>(bytes.size()));
   }
   std::filesystem::path dir_;
 };
@@ -97,11 +98,13 @@ TEST(PaletteFileReadTest, RowFormsLoadTheSameEntries) {
 TEST(PaletteFileReadTest, RowsNumberedOneTo256FillEveryEntry) {
   std::string text(kLabel);
   for (int row = 1; row <= 256; ++row)
-    text += std::to_string(row) + " " + std::to_string(row - 1) + " 0 " + std::to_string(256 - row) + "\n";
+    text += std::to_string(row) + " " + std::to_string(row - 1) + " 0 " +
+            std::to_string(256 - row) + "\n";
   PaletteColours palette = marked();
   ASSERT_EQ(read_palette_bytes(text, 256, palette), "");
   for (std::size_t i = 0; i < 256; ++i)
-    EXPECT_EQ(palette[i], (Rgb{static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)}));
+    EXPECT_EQ(palette[i],
+              (Rgb{static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)}));
 }
 
 TEST(PaletteFileReadTest, NumberedRowsGoToTheirEntries) {
@@ -159,8 +162,7 @@ TEST(PaletteFileReadTest, BadRowsAreInvalidAndChangeNothing) {
   };
   for (const std::string& rows : cases) {
     PaletteColours palette = marked();
-    EXPECT_EQ(read_palette_bytes(std::string(kLabel) + rows, 256, palette),
-              kInvalidPaletteFormat)
+    EXPECT_EQ(read_palette_bytes(std::string(kLabel) + rows, 256, palette), kInvalidPaletteFormat)
         << rows.substr(0, 40);
     EXPECT_EQ(palette, marked()) << rows.substr(0, 40);
   }
@@ -172,6 +174,14 @@ TEST(PaletteFileReadTest, OnlyTheStartOfAHugeLineCounts) {
   ASSERT_EQ(read_palette_bytes(std::string(kLabel) + rows, 256, palette), "");
   EXPECT_EQ(palette[0], (Rgb{1, 2, 3}));
   EXPECT_EQ(palette[1], (Rgb{4, 5, 6}));
+}
+
+TEST(PaletteFileReadTest, CtrlZEndsTheText) {
+  PaletteColours palette = marked();
+  ASSERT_EQ(read_palette_bytes(std::string(kLabel) + "1 2 3\r\n4 5 6\r\n\x1a", 256, palette), "");
+  EXPECT_EQ(palette[1], (Rgb{4, 5, 6}));
+  ASSERT_EQ(read_palette_bytes(std::string(kLabel) + "1 2 3\x1a\nrubbish\n", 256, palette), "");
+  EXPECT_EQ(palette[0], (Rgb{1, 2, 3}));
 }
 
 TEST(PaletteFileReadTest, RowsBeyond256AreNotRead) {
@@ -224,6 +234,8 @@ TEST_F(PaletteFileDiskTest, FilesThatDoNotOpenAreNotFound) {
   PaletteColours palette = marked();
   EXPECT_EQ(read_palette_file(path("NONE.PAL"), 256, palette), kPaletteNotFound);
   EXPECT_EQ(read_embedded_palette(path("NONE.IMG"), 0, palette), kPaletteNotFound);
+  EXPECT_EQ(read_palette_file(dir_.string(), 256, palette), kPaletteNotFound);  // a directory
+  EXPECT_EQ(read_palette_file("/dev/zero", 256, palette), kPaletteNotFound);  // endless bytes
   EXPECT_EQ(palette, marked());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/grey_ramp.h"
+
 namespace vx {
 namespace {
 
@@ -131,29 +133,39 @@ struct StretchCase {
   int grey = 0;
 };
 
-TEST(GreyStretchTest, LinearRampBetweenLowAndHigh) {
+TEST(GreyScaleRampTest, LinearRampBetweenLowAndHigh) {
   const StretchCase cases[] = {
-      {256, 0, 255, 0, 0},     {256, 0, 255, 200, 200}, {256, 0, 255, 255, 255},
-      {16, 0, 15, 1, 16},      {16, 0, 15, 15, 240},    {256, 0, 128, 128, 254},
-      {256, 0, 128, 129, 255}, {256, 0, 128, 255, 255}, {256, 100, 200, 99, 0},
+      {256, 0, 255, 0, 0},
+      {256, 0, 255, 200, 200},
+      {256, 0, 255, 255, 255},
+      {16, 0, 15, 1, 16},
+      {16, 0, 15, 15, 240},
+      {256, 0, 128, 128, 254},
+      {256, 0, 128, 129, 255},
+      {256, 0, 128, 255, 255},
+      {256, 100, 200, 99, 0},
       {256, 100, 200, 150, 127},
       // out-of-range limits fall back to the whole range
-      {256, -5, 999, 77, 77},  {16, 40, 15, 3, 48},
-      // no span between low and high: a step
-      {256, 10, 9, 9, 0},      {256, 10, 9, 10, 255},
+      {256, -5, 999, 77, 77},
+      {16, 40, 15, 3, 48},
+      // no span between low and high: a step just above low
+      {256, 10, 9, 9, 0},
+      {256, 10, 9, 10, 0},
+      {256, 10, 9, 11, 255},
   };
   for (const StretchCase& c : cases) {
-    PaletteColours palette = grey_stretch(PaletteColours{}, c.colours, c.low, c.high);
+    PaletteColours palette =
+        grey_ramp(PaletteColours{}, c.colours, ramp_limits(c.low, c.high, c.colours));
     auto g = static_cast<std::uint8_t>(c.grey);
     EXPECT_EQ(palette[static_cast<std::size_t>(c.level)], (Rgb{g, g, g}))
         << c.colours << " colours " << c.low << ".." << c.high << " level " << c.level;
   }
 }
 
-TEST(GreyStretchTest, EntriesAboveTheColourCountAreKept) {
+TEST(GreyScaleRampTest, EntriesAboveTheColourCountAreKept) {
   PaletteColours base{};
   base[16] = {9, 8, 7};
-  EXPECT_EQ(grey_stretch(base, 16, 0, 15)[16], (Rgb{9, 8, 7}));
+  EXPECT_EQ(grey_ramp(base, 16, ramp_limits(0, 15, 16))[16], (Rgb{9, 8, 7}));
 }
 
 }  // namespace
