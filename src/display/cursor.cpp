@@ -37,12 +37,6 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
   point.sample = std::clamp(point.sample, 1, std::max(device.samples(), 1));
 }
 
-int read_cursor_key(Host& host) {
-  int key = host.read_key();
-  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
-  return key;
-}
-
 // Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
 int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
@@ -56,13 +50,19 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
     }
     if (reading.left && !first) return '.';
     first = false;
-    if (host.key_waiting()) return read_cursor_key(host);
+    if (host.key_waiting()) return read_key_code(host);
     host.present(device.frame());
     host.wait_ms(kPollMs);
   }
 }
 
 }  // namespace
+
+int read_key_code(Host& host) {
+  int key = host.read_key();
+  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
+  return key;
+}
 
 void reset_cursor(Cursor& cursor, const Device& device) {
   cursor.screen_line = device.lines() / 2;
@@ -122,7 +122,7 @@ int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cur
     key = wait_for_mouse_or_key(device, host, point);
   } else {
     host.present(device.frame());
-    key = read_cursor_key(host);
+    key = read_key_code(host);
   }
   if (key >= 0) apply_cursor_key(cursor, device, key, point);
   remove_cursor(device, cursor);

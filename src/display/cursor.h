@@ -33,6 +33,8 @@ inline constexpr char kCursorInstructions[] = "Arrow keys move; +,- changes curs
 // Cursor keys as one code: extended keys come back as their scan code + 128.
 inline constexpr int kExtendedKeyOffset = 128;
 
+// A key as one code: an extended key reads its second code and adds the offset.
+[[nodiscard]] int read_key_code(Host& host);
 // Centre of the screen, step 16, not drawn.
 void reset_cursor(Cursor& cursor, const Device& device);
 void draw_cursor(Device& device, Cursor& cursor, int line, int sample, std::uint8_t level);

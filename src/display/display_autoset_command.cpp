@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kStoredHistogramBytes = 1024;
 
-Block take_block(Program& p, std::size_t bytes, int line) {
-  Block block(p.allocator, bytes, "DISPLAY", line);
-  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
-  return block;
-}
-
 // The 256 little-endian counts at a byte offset of the image file.
 bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts) {
   std::int64_t record_size = p.units.records.record_size(0);
@@ -26,7 +20,7 @@ bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts
   std::int64_t first = offset / record_size;
   std::int64_t within = offset % record_size;
   std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
-  Block bytes = take_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
+  Block bytes = take_display_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
   RecordReadResult got = p.units.records.read(0, {bytes.data(), bytes.size()}, first, records);
   if (!got.message.empty() || got.records < records) return false;
   const std::uint8_t* at = bytes.data() + within;
@@ -39,13 +33,10 @@ bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts
 // Every tenth sample of every tenth line. False after a read error (shown).
 bool sample_histogram(Program& p, Histogram256& counts) {
   const UnitDescriptor& image = p.units.unit[0];
-  Block line_bytes = take_block(p, static_cast<std::size_t>(image.samples), __LINE__);
+  Block line_bytes = take_display_block(p, static_cast<std::size_t>(image.samples), __LINE__);
   std::span<std::uint8_t> run(line_bytes.data(), line_bytes.size());
   for (std::int32_t line = 1; line < image.lines; line += 10) {
-    std::string message = has_memory_copy(p.units)
-                              ? read_memory_samples(p.units, line, 1, image.samples, run)
-                              : read_samples(p.units, 0, line, 1, image.samples, run);
-    if (report_if_not_empty(p, message)) return false;
+    if (report_if_not_empty(p, read_image_bytes(p, line, 1, run))) return false;
     for (std::int32_t position = 2; position < image.samples; position += 10)
       ++counts[run[static_cast<std::size_t>(position - 1)]];
   }
@@ -53,6 +44,18 @@ bool sample_histogram(Program& p, Histogram256& counts) {
 }
 
 }  // namespace
+
+Block take_display_block(Program& p, std::size_t bytes, int line) {
+  Block block(p.allocator, bytes, "DISPLAY", line);
+  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
+  return block;
+}
+
+std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample, std::span<std::uint8_t> out) {
+  auto count = static_cast<std::int32_t>(out.size());
+  return has_memory_copy(p.units) ? read_memory_samples(p.units, line, first_sample, count, out)
+                                  : read_samples(p.units, 0, line, first_sample, count, out);
+}
 
 bool autoset_dn_limits(Program& p, int percent) {
   const UnitDescriptor& image = p.units.unit[0];

@@ -78,17 +78,11 @@ void record_window(Program& p, const DisplayWindow& w) {
   if (w.cursor_screen_sample) p.cursor.screen_sample = *w.cursor_screen_sample;
 }
 
-int read_one_key(Host& host) {
-  int key = host.read_key();
-  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
-  return key;
-}
-
 void ask_selection(Program& p) {
   if (!p.state.select_file) return;
   p.messages.print_on(MessageLine::kSecondToLast, "Select this image (Y=Yes N=No (default) Q=Quit) ?");
   p.present(true);
-  int key = read_one_key(p.host);
+  int key = read_key_code(p.host);
   if (key == 'Y' || key == 'y') {
     std::fprintf(p.state.select_file.get(), "%s\n", p.units.current_file.c_str());
     std::fflush(p.state.select_file.get());
@@ -146,7 +140,7 @@ void display_command(Program& p) {
   LevelMapping mapping = make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
   if (!draw_display_window(p, window, mapping, flip)) return;
   p.present(true);
-  if (no_prompt) (void)read_one_key(p.host);
+  if (no_prompt) (void)read_key_code(p.host);
   ask_selection(p);
 }
 
