@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "command/command_loop.h"
@@ -30,15 +31,24 @@ bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts
   return true;
 }
 
-// Every tenth sample of every tenth line. False after a read error (shown).
+// Every tenth sample of every tenth line. Lines are read in pieces, so a
+// label that claims absurdly wide lines costs no more than a piece of memory.
+// False after a read error (shown).
 bool sample_histogram(Program& p, Histogram256& counts) {
+  constexpr std::int32_t kPieceSamples = 65536;
   const UnitDescriptor& image = p.units.unit[0];
-  Block line_bytes = take_display_block(p, static_cast<std::size_t>(image.samples), __LINE__);
-  std::span<std::uint8_t> run(line_bytes.data(), line_bytes.size());
+  const std::int32_t piece = std::min(std::max(image.samples, 1), kPieceSamples);
+  Block bytes = take_display_block(p, static_cast<std::size_t>(piece), __LINE__);
   for (std::int32_t line = 1; line < image.lines; line += 10) {
-    if (report_if_not_empty(p, read_image_bytes(p, line, 1, run))) return false;
-    for (std::int32_t position = 2; position < image.samples; position += 10)
-      ++counts[run[static_cast<std::size_t>(position - 1)]];
+    for (std::int32_t first = 1; first <= image.samples; first += piece) {
+      std::int32_t count = std::min(piece, image.samples - first + 1);
+      std::span<std::uint8_t> run(bytes.data(), static_cast<std::size_t>(count));
+      if (report_if_not_empty(p, read_image_bytes(p, line, first, run))) return false;
+      // Counted positions are 2, 12, 22, ...: the first at or after this piece's start.
+      std::int32_t position = first + ((12 - first % 10) % 10);
+      for (; position < first + count && position < image.samples; position += 10)
+        ++counts[run[static_cast<std::size_t>(position - first)]];
+    }
   }
   return true;
 }

@@ -6,7 +6,6 @@
 #include "display/display_steps.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/image_units.h"
-#include "support/stops.h"
 
 namespace vx {
 

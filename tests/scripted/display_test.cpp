@@ -397,3 +397,21 @@ TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, AutosetCountsTheSameSamplesAcrossWideLines) {
+  for (bool memory : {true, false}) {
+    testing::ImageSession s;
+    s.p.units.memory_switch = memory;
+    // Only the counted positions (2, 12, 22, ...) hold 200; a miscounted one shows 10.
+    s.open(3, 70000, 8, [](int, int sample) { return sample % 10 == 2 ? 200 : 10; });
+    s.run("DISPLAY AUTOSET");
+    EXPECT_EQ(s.p.view.dn_low, 201) << memory;
+    EXPECT_EQ(s.p.view.dn_high, 202) << memory;
+  }
+}
+
+}  // namespace
+}  // namespace vx
