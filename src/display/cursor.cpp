@@ -113,6 +113,12 @@ bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint
 int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor, bool mouse_present,
                 ScreenPoint& point) {
   draw_cursor(device, cursor, point.line, point.sample, device.highest_level());
+  // Also when the run ends while waiting: no picture keeps the cross.
+  struct Removal {
+    Device& device;
+    Cursor& cursor;
+    ~Removal() { remove_cursor(device, cursor); }
+  } removal{device, cursor};
   constexpr std::size_t kCentre = (kMiddle - 1) * Cursor::kSize + (kMiddle - 1);
   char text[32];
   std::snprintf(text, sizeof text, "%4d %4d %3d", point.line, point.sample, cursor.saved[kCentre]);
@@ -125,7 +131,6 @@ int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cur
     key = read_key_code(host);
   }
   if (key >= 0) apply_cursor_key(cursor, device, key, point);
-  remove_cursor(device, cursor);
   return key;
 }
 
