@@ -20,7 +20,8 @@ bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts
   if (record_size <= 0) return false;
   std::int64_t first = offset / record_size;
   std::int64_t within = offset % record_size;
-  std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
+  std::int64_t records =
+      (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
   Block bytes = take_display_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
   RecordReadResult got = p.units.records.read(0, {bytes.data(), bytes.size()}, first, records);
   if (!got.message.empty() || got.records < records) return false;
@@ -61,7 +62,8 @@ Block take_display_block(Program& p, std::size_t bytes, int line) {
   return block;
 }
 
-std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample, std::span<std::uint8_t> out) {
+std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,
+                             std::span<std::uint8_t> out) {
   auto count = static_cast<std::int32_t>(out.size());
   return has_memory_copy(p.units) ? read_memory_samples(p.units, line, first_sample, count, out)
                                   : read_samples(p.units, 0, line, first_sample, count, out);
@@ -69,7 +71,8 @@ std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_s
 
 bool autoset_dn_limits(Program& p, int percent) {
   const UnitDescriptor& image = p.units.unit[0];
-  std::uint64_t pixels = std::uint64_t(std::max(image.lines, 0)) * std::uint64_t(std::max(image.samples, 0));
+  std::uint64_t pixels =
+      std::uint64_t(std::max(image.lines, 0)) * std::uint64_t(std::max(image.samples, 0));
   Histogram256 counts{};
   std::uint64_t total = pixels;
   std::int64_t offset = p.units.descriptor.histogram_offset;

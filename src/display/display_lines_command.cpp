@@ -18,7 +18,10 @@ constexpr std::int64_t kFrameUs = 16000;
 class LineMapper {
  public:
   LineMapper(Program& p, const DisplayWindow& w, const LevelMapping& m)
-      : p_(p), w_(w), m_(m), bits_(p.units.unit[0].sample_bits),
+      : p_(p),
+        w_(w),
+        m_(m),
+        bits_(p.units.unit[0].sample_bits),
         samples_(take_display_block(p, sample_buffer_bytes(), __LINE__)),
         levels_(take_display_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)) {}
 
@@ -31,8 +34,9 @@ class LineMapper {
       message = read_image_bytes(p_, image_line, w_.start_sample, bytes);
       if (message.empty()) map_bytes(m_, bytes, w_.subsample, out);
     } else {
-      std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(samples_.data())),
-                                     static_cast<std::size_t>(w_.samples));
+      std::span<std::int32_t> values(
+          static_cast<std::int32_t*>(static_cast<void*>(samples_.data())),
+          static_cast<std::size_t>(w_.samples));
       message = read_line_values(p_.units, 0, image_line, w_.start_sample, w_.samples, values);
       if (message.empty()) map_values(m_, values, w_.subsample, out);
     }
@@ -79,8 +83,8 @@ bool draw_display_window(Program& p, const DisplayWindow& w, const LevelMapping&
     if (report_if_not_empty(p, mapper.map(image_line))) return false;
     int block = flip ? image_lines - 1 - k : k;
     for (int row = 0; row < rows_per_line; ++row) {
-      write_screen_run(p.device, p.refresh, mapper.levels(), w.screen_line + block * rows_per_line + row,
-                       w.screen_sample);
+      write_screen_run(p.device, p.refresh, mapper.levels(),
+                       w.screen_line + block * rows_per_line + row, w.screen_sample);
       if (stop_requested(p)) return true;
     }
     if (std::int64_t now = p.host.clock_us(); now - last_present_us >= kFrameUs) {

@@ -32,6 +32,7 @@ void display_source(Program& p);
 
 // Draws the window line by line; a key other than Ctrl-Q stops it after the
 // current line. False after a read error (already shown).
-bool draw_display_window(Program& p, const DisplayWindow& window, const LevelMapping& mapping, bool flip);
+bool draw_display_window(Program& p, const DisplayWindow& window, const LevelMapping& mapping,
+                         bool flip);
 
 }  // namespace vx

@@ -19,13 +19,16 @@ TEST(SampleRun, PlanetIsShownHeadless) {
   testing::ChildProcess child({"--headless", "--screenshot", shot, planet});
   testing::run_to_end(child, "DISPLAY\nEXIT\n");
   EXPECT_EQ(child.status, 0) << child.err;
-  EXPECT_NE(child.out.find("Lines :  1024   Samples :  1024  Sample_Bits :  8"), std::string::npos) << child.out;
+  EXPECT_NE(child.out.find("Lines :  1024   Samples :  1024  Sample_Bits :  8"), std::string::npos)
+      << child.out;
   testing::RgbPicture picture = testing::read_png(shot);
   std::remove(shot.c_str());
   ASSERT_EQ(picture.width, 1024);
   ASSERT_EQ(picture.height, 768);
   auto grey = [&](int line, int sample) {
-    return picture.rgb[(static_cast<std::size_t>(line - 1) * 1024 + static_cast<std::size_t>(sample - 1)) * 3];
+    return picture
+        .rgb[(static_cast<std::size_t>(line - 1) * 1024 + static_cast<std::size_t>(sample - 1)) *
+             3];
   };
   EXPECT_GT(grey(400, 400), 100);  // the lit side of the disc
   EXPECT_EQ(grey(3, 3), 0);        // space
