@@ -13,12 +13,11 @@ constexpr std::size_t kLabelLineMax = 79;
 constexpr int kDelayMs = 500;
 constexpr int kSelectErrorLine = 14;
 
-
 // A labelled file starts after its END line; any other file at its first line.
 void skip_label_if_any(std::FILE* file) {
   auto first = read_text_line(file, kLabelLineMax, true);
   if (first && starts_keyword_label(first->text)) {
-    if (!is_label_end_line(*first)) skip_keyword_label(file, kLabelLineMax);
+    skip_keyword_label(file, kLabelLineMax);
     return;
   }
   std::rewind(file);
@@ -84,14 +83,15 @@ void batch_command(Program& p) {
 BatchLine read_batch_line(Program& p) {
   std::optional<TextLine> read;
   if (!p.state.batch_abort_request) read = read_text_line(p.state.batch_stack.back().get(), kCommandLineMax, true);
-  if (!read) {
+  BatchLine line{"DONE", false};
+  if (read) {
+    line.text = without_carriage_return(std::move(read->text));
+    line.comment = cut_at_remark(line.text);
+    if (begins_with_word(line.text, "SEL")) open_select_file(p);
+    if (begins_with_word(line.text, "PAU")) pause_batch(p, line.text);
+  } else {
     end_innermost_level(p);
-    return {"DONE", false};
   }
-  BatchLine line{without_carriage_return(std::move(read->text)), false};
-  line.comment = cut_at_remark(line.text);
-  if (begins_with_word(line.text, "SEL")) open_select_file(p);
-  if (begins_with_word(line.text, "PAU")) pause_batch(p, line.text);
   if (p.state.prompt) p.messages.print_on(MessageLine::kBottom, line.text);
   if (p.state.delay) p.host.wait_ms(kDelayMs);
   return line;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "command/command_loop.h"
 #include "command/command_table.h"
 #include "command/keywords.h"
 #include "command/text_mode.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kDirSlot = 18;
 constexpr int kTypeSlot = 19;
 constexpr int kShellSlot = 21;
+constexpr int kChildPollMs = 20;
 
 // The word after the command word, as typed (file names keep their case).
 std::string first_argument(const std::string& typed) {
@@ -84,7 +86,7 @@ void list_directory(Program& p, const std::string& argument) {
   }
   for (const Row& row : rows) {
     std::string size = row.directory ? "<DIR>" : std::to_string(row.bytes);
-    std::string name = without_carriage_return(row.name);
+    std::string name = printable(row.name);
     p.host.console_write(name + std::string(name.size() < 24 ? 24 - name.size() : 1, ' ') + size + "\n");
   }
   p.host.console_write("        " + std::to_string(rows.size()) + " File(s)\n");
@@ -128,7 +130,30 @@ int run_in_text_mode(Program& p, int slot) {
   }
   std::string command = slot == kShellSlot ? shell_command_text(p.typed_line) : std::string{};
   if (command.empty()) p.host.console_write("Type 'exit' to return to VANTIX.\n");
-  return run_shell(user_shell(), command);
+  return run_shell(user_shell(), command, [&p] { p.host.wait_ms(kChildPollMs); });
+}
+
+struct ClosedImage {
+  bool reopen = false;
+  std::string name;
+  bool in_memory = false;
+};
+
+// The image is closed while the program is away and opened again afterwards,
+// from memory-sized or not as it was.
+ClosedImage close_image_for_escape(Program& p) {
+  if (!p.units.image_open) return {};
+  ClosedImage closed{true, p.units.current_file, has_memory_copy(p.units)};
+  if (report_if_not_empty(p, close_image(p.units, 0))) closed.reopen = false;
+  p.units.image_open = false;
+  return closed;
+}
+
+void reopen_image(Program& p, const ClosedImage& image) {
+  if (!image.reopen) return;
+  bool blank = image.name.find(' ') != std::string::npos;
+  std::string name = blank ? "\"" + image.name + "\"" : image.name;
+  execute_command_line(p, "FIL " + name + (image.in_memory ? "" : " NOM"));
 }
 
 }  // namespace
@@ -143,9 +168,12 @@ void cd_command(Program& p) {
 void system_command(Program& p) {
   const int slot = command_slot(p.command_line);
   KeptPicture picture = leave_picture(p);
+  ClosedImage image = close_image_for_escape(p);
   if (const char* browse = std::getenv("VXBROWSE")) p.state.swap_file = std::string(browse) + "VANTSWAP.FIL";
   int error_number = run_in_text_mode(p, slot);
-  return_to_picture(p, picture);
+  restore_graphics(p, picture);
+  reopen_image(p, image);
+  redraw_picture(p, picture);
   if (error_number == 0) {
     p.messages.print_on(MessageLine::kTop, "Successful, executed program returned.");
   } else {

@@ -42,4 +42,18 @@ std::optional<std::string> choose_file(Program& p, FileMenuMode mode) {
   return select_file(screen, p.allocator, mask);
 }
 
+std::optional<std::string> choose_image_file(Program& p, const std::string& mask_or_empty) {
+  if (mask_or_empty.empty()) return choose_file(p, FileMenuMode::kImage);
+  if (!change_to_path(mask_or_empty)) {
+    p.messages.print_on(MessageLine::kTop, "Bad Pathname");
+    return std::nullopt;
+  }
+  std::string old_mask = p.state.image_mask;
+  std::size_t cut = mask_or_empty.find_last_of("\\/:");
+  p.state.image_mask = cut == std::string::npos ? mask_or_empty : mask_or_empty.substr(cut + 1);
+  std::optional<std::string> chosen = choose_file(p, FileMenuMode::kImage);
+  if (!chosen) p.state.image_mask = old_mask;
+  return chosen;
+}
+
 }  // namespace vx

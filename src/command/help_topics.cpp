@@ -103,9 +103,10 @@ constexpr HelpLine kSet[] = {
     {"", PauseWhen::kUnder400},
     {"  ATI640  640x480x256    ATI800  800x600x256    ATI1024 1024x768x16"},
     {"  EVGA512 512x480x256    EVGA640 640x400x256"},
-    {"  ORCHID  640x480x256    ORCHID800 800x600x256  ORCHID1024 1024x768x256"},
+    {"  ORCHID  640x480x256    ORCHID800 800x600x256"},
+    {"  ORCHID1024 1024x768x256"},
     {"  PARADISE 640x480x256   TRIDENT 640x480x256    PGA     640x480x256"},
-    {" Set the environment variable VANTIX before starting VANTIX to set the default"},
+    {" Set the variable VANTIX before starting VANTIX to set the default"},
     {"EG: VANTIX=VGA vantix will start up in VGA mode."},
 };
 
@@ -125,12 +126,12 @@ constexpr HelpLine kPalette[] = {
     {"PALette takes the following keywords:"},
     {" "},
     {"EDIt = n        edit the palette with n colours:"},
-    {"                4 6 or arrows: previous, next colour; Home End: first, last"},
-    {"                Ctrl-arrows: move by an eighth of the colours"},
+    {"                4 6 or arrows: previous, next; Ctrl-arrows: by n/8"},
+    {"                7 1 or Home End: first, last colour"},
     {"                8 2 or up, down arrows: brighter, darker"},
     {"                R G B: more red, green, blue;  r g b: less"},
     {"                X: reverse;  S s: rotate the colours up, down"},
-    {"                mouse: move along the colours, buttons darker, brighter"},
+    {"                mouse: move along; left, right button darker, brighter"},
     {"                '.', Enter or Esc: end"},
     {"PSeudo = n      PS = 0 to 10: 0 default, 1 gray scale, 2 IBM EGA,"},
     {"                3 Redorange, 4 Prism, 5 Topo, 6 Contour, 7 BGRY,"},
@@ -140,9 +141,9 @@ constexpr HelpLine kPalette[] = {
     {"", PauseWhen::kOver200AtMost400},
     {"DISplay         draw the palette bar"},
     {"ERAse           erase the palette bar"},
-    {"CYCle number    cycle the colours: 0 Blink, 1 Blink 4 times, 2 Rotate left,"},
-    {"                3 Rotate right, 4 Rotate+random, 5 Random,"},
-    {"                6 Double rotate, 7 Random swap"},
+    {"CYCle number    cycle the colours: 0 Blink, 1 Blink 4 times,"},
+    {"                2 Rotate left, 3 Rotate right, 4 Rotate+random,"},
+    {"                5 Random, 6 Double rotate, 7 Random swap"},
     {"FAST            cycle faster"},
     {"TIME n          stop cycling after n seconds"},
 };
@@ -176,7 +177,8 @@ constexpr HelpLine kProfile[] = {
 constexpr HelpLine kRefresh[] = {
     {"REFresh takes no parameters."},
     {" "},
-    {"Redisplays the images from the refresh buffer and erases other graphics."},
+    {"Redisplays the images from the refresh buffer and erases"},
+    {"other graphics."},
 };
 
 constexpr HelpLine kBatch[] = {

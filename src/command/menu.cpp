@@ -1,12 +1,12 @@
 #include "command/menu.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "command/keywords.h"
 #include "command/text_lines.h"
 #include "support/stops.h"
+#include "support/menu_input.h"
 
 namespace vx {
 
@@ -43,18 +43,13 @@ class MenuEntries {
 void read_entries(std::FILE* file, MenuEntries& entries) {
   while (auto line = read_text_line(file, kEntryCharsMax, true)) {
     if (starts_keyword_label(line->text)) {
-      if (!is_label_end_line(*line)) skip_keyword_label(file, kEntryCharsMax);
+      skip_keyword_label(file, kEntryCharsMax);
       continue;
     }
     if (static_cast<std::size_t>(entries.count()) < kEntriesMax)
       entries.add(without_carriage_return(std::move(line->text)));
   }
 }
-
-struct MenuPage {
-  int first = 1;
-  int last = 0;
-};
 
 std::string show_menu(Program& p, const MenuEntries& entries, const MenuPage& page) {
   p.device.erase(0);
@@ -80,30 +75,21 @@ std::string command_for(std::string_view entry) {
   return "FILE " + std::string(entry);
 }
 
-// The number a reply starts with; 0 (never a valid choice) when it does not fit.
-int reply_number(std::string_view reply) {
-  int value = 0;
-  auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), value);
-  return error == std::errc{} ? value : 0;
-}
-
 // Runs the menu until a choice or Q; true when a command line was prepared.
 bool run_menu(Program& p, const MenuEntries& entries) {
   const int page_length = p.device.lines() / 20;
   const int count = entries.count();
-  MenuPage page{1, std::min(page_length, count)};
+  MenuPage page = MenuPage::opening(page_length, count);
   for (;;) {
     std::string reply = show_menu(p, entries, page);
     char first = reply.empty() ? ' ' : reply.front();
     if (first == 'Q' || first == 'q') return false;
     if (first == 'N' || first == 'n') {
-      page.first = std::min(page.first + page_length, count);
-      page.last = std::min(page.first + page_length - 1, count);
+      page.next(page_length, count);
     } else if (first == 'P' || first == 'p') {
-      page.first = std::max(page.first - page_length, 1);
-      page.last = std::min(page.first + page_length - 1, count);
+      page.previous(page_length, count);
     } else if (first >= '0' && first <= '9') {
-      int k = reply_number(reply);
+      int k = leading_number(reply);
       if (k >= 1 && k <= count) {
         p.command_line = command_for(entries.at(k));
         return true;

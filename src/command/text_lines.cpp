@@ -73,6 +73,13 @@ void skip_keyword_label(std::FILE* file, std::size_t max_chars) {
     if (is_label_end_line(*line)) return;
 }
 
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) out.push_back(c == '\r' ? ' ' : readable(static_cast<unsigned char>(c)));
+  return out;
+}
+
 std::string without_carriage_return(std::string text) {
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return text;

@@ -32,6 +32,8 @@ struct TextLine {
 [[nodiscard]] bool is_label_end_line(const TextLine& line);
 // Reads lines through the END line of a label (or to the end of the file).
 void skip_keyword_label(std::FILE* file, std::size_t max_chars);
+// The text with control bytes as blanks, fit for the console.
+[[nodiscard]] std::string printable(std::string_view text);
 // The text without a trailing carriage return.
 [[nodiscard]] std::string without_carriage_return(std::string text);
 

@@ -18,5 +18,8 @@ struct KeptPicture {
 [[nodiscard]] KeptPicture leave_picture(Program& p);
 // Sets the graphics mode again with the kept palette and redraws the picture.
 void return_to_picture(Program& p, const KeptPicture& picture);
+// The two halves of it, for callers with work in between.
+void restore_graphics(Program& p, const KeptPicture& picture);
+void redraw_picture(Program& p, const KeptPicture& picture);
 
 }  // namespace vx

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "support/stops.h"
+#include "support/menu_input.h"
 
 namespace vx {
 
@@ -93,6 +93,8 @@ std::optional<std::vector<MenuEntry>> list_directory(FileMenuScreen& screen, All
 std::string entry_label(int number, const MenuEntry& entry) {
   char text[300];
   std::string name(entry.text());
+  // Names may hold any byte but the slash; control bytes are not for the screen.
+  std::replace_if(name.begin(), name.end(), [](char c) { return c >= 0 && c < 32; }, '?');
   if (entry.directory) {
     if (name == ".") name = "ROOT";
     if (name == "..") name = "PARENT";
@@ -103,13 +105,8 @@ std::string entry_label(int number, const MenuEntry& entry) {
   return text;
 }
 
-struct Page {
-  int first = 1;
-  int last = 0;
-};
-
 std::string show_page(FileMenuScreen& screen, const fs::path& path, const std::vector<MenuEntry>& entries,
-                      const Page& page) {
+                      const MenuPage& page) {
   screen.clear();
   screen.write_line("Current Path: " + path.string() + " #files: " + std::to_string(entries.size()));
   std::string row;
@@ -134,12 +131,6 @@ fs::path drive_root(const fs::path& path) {
   return root.empty() ? path.root_path() : fs::path(root);
 }
 
-int reply_number(std::string_view reply) {
-  int value = 0;
-  auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), value);
-  return error == std::errc{} ? value : 0;
-}
-
 void enter_directory(const fs::path& path, const MenuEntry& entry, bool first_entry) {
   fs::path target = (first_entry && entry.text() == ".") ? drive_root(path) : path / entry.text();
   std::error_code error;
@@ -151,7 +142,7 @@ void enter_directory(const fs::path& path, const MenuEntry& entry, bool first_en
 std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& allocator, std::string& mask) {
   fs::path path = read_current_path("Unable to register default directory");
   const int per_page = std::max(1, (screen.text_rows() - 5) * 3);
-  Page page;
+  MenuPage page;
   bool relisted = true;
   for (;;) {
     auto entries = list_directory(screen, allocator, path, mask);
@@ -164,7 +155,7 @@ std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& alloca
       screen.wait_key();
       return std::nullopt;
     }
-    if (relisted) page = {1, std::min(count, per_page)};
+    if (relisted) page = MenuPage::opening(per_page, count);
     relisted = false;
     // The directory may have changed since the page was chosen.
     page.first = std::min(page.first, count);
@@ -176,7 +167,7 @@ std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& alloca
       return std::nullopt;
     }
     if (first >= '0' && first <= '9') {
-      int n = reply_number(answer);
+      int n = leading_number(answer);
       if (n < 1 || n > count) continue;
       const MenuEntry& entry = (*entries)[static_cast<std::size_t>(n - 1)];
       if (!entry.directory) {
@@ -198,11 +189,9 @@ std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& alloca
         relisted = true;
       }
     } else if (first == 'N' || first == 'n') {
-      page.first = std::min(page.first + per_page, count);
-      page.last = std::min(page.first + per_page - 1, count);
+      page.next(per_page, count);
     } else if (first == 'P' || first == 'p') {
-      page.first = std::max(page.first - per_page, 1);
-      page.last = std::min(page.first + per_page - 1, count);
+      page.previous(per_page, count);
     }
   }
 }

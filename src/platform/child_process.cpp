@@ -85,7 +85,7 @@ std::string user_shell() {
   return "/bin/sh";
 }
 
-int run_shell(std::string_view shell, std::string_view command) {
+int run_shell(std::string_view shell, std::string_view command, const std::function<void()>& wait_a_little) {
   std::string program(shell);
   std::string text(command);
   std::string dash_c = "-c";
@@ -107,9 +107,11 @@ int run_shell(std::string_view shell, std::string_view command) {
                                    arguments.data(), environ);
   if (error != 0) return error;
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return 0;
+    wait_a_little();
   }
-  return 0;
 }
 
 }  // namespace vx

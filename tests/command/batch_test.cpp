@@ -113,7 +113,7 @@ TEST(Batch, PromptEchoesEachLineAndDelayWaitsAfterIt) {
   session.run({"BATCH RUN.CMD"});
   EXPECT_TRUE(session.host.shown("DONE ONE"));
   EXPECT_TRUE(session.host.shown("DONE TWO"));
-  EXPECT_EQ(session.host.clock_us(), 2 * 500'000);
+  EXPECT_EQ(session.host.clock_us(), 3 * 500'000);  // the DONE of its end too
 }
 
 TEST(Batch, SelectLineCreatesTheSelectFileAndAnyEndClosesIt) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "display/refresh_buffer.h"
 #include "imagefile/image_fixtures.h"
 #include "support/command_session.h"
 
@@ -55,6 +56,24 @@ TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
   EXPECT_TRUE(std::equal(before.begin() + top_rows, before.end(), after.begin() + top_rows));
 }
 
+TEST(DosCommands, WithARefreshBufferThePictureIsRebuiltFromIt) {
+  ScratchWorkingDirectory dir;
+  CommandSession session;
+  Program& p = session.program;
+  ASSERT_GT(p.refresh.activate(p.device.samples(), p.device.lines(), false, "REFRESH.TMP"), 0);
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(p.device.samples()), 5);
+  write_screen_run(p.device, p.refresh, run, 300, 1);
+  execute_command_line(p, "TEXT 'OVER' LINE 200 SAMPLE 50");  // on the screen only
+  session.host.type("k");
+  execute_command_line(p, "DIR");
+  EXPECT_EQ(p.device.read_pixel(300, 1), 5);
+  EXPECT_EQ(p.device.read_pixel(300, p.device.samples()), 5);
+  auto levels = screen_of(session);
+  const std::ptrdiff_t row = p.device.samples();
+  EXPECT_TRUE(std::all_of(levels.begin() + 150 * row, levels.begin() + 210 * row, [](std::uint8_t v) { return v == 0; }));
+  p.refresh.release();
+}
+
 TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
   ScratchWorkingDirectory dir;
   dir.write("sub/one.lbl", "");
@@ -87,7 +106,8 @@ TEST(DosCommands, MasksWithShellCharactersRunNothing) {
 
 TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
   ScratchWorkingDirectory dir;
-  dir.write("Notes.txt", std::string("first line\r\nsecond\x1b[2J\0line\nno end", 36));
+  const char text[] = "first line\r\nsecond\x1b[2J\0line\nno end";
+  dir.write("Notes.txt", std::string(text, sizeof text - 1));
   CommandSession session;
   session.host.type("k");
   execute_command_line(session.program, "TYPE NOTES.TXT");
@@ -132,6 +152,29 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
     execute_command_line(session.program, "SYSTEM");
     EXPECT_TRUE(session.host.shown("DOS EXEC call failed.  Error is: ")) << c.shell;
     EXPECT_TRUE(session.host.shown(c.text)) << c.shell;
+  }
+}
+
+TEST(DosCommands, OpenImageIsOpenedAgainAndItsFileLineLogged) {
+  ScratchWorkingDirectory dir;
+  std::string label =
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\n"
+      "LINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
+  dir.write("Moon Map.img", label + std::string(256 - label.size(), ' ') + "ABCDEFGH");
+  struct Case {
+    const char* open;
+    const char* logged;
+  } cases[] = {{"FILE \"Moon Map.img\"", "FIL \"MOON MAP.IMG\"\n"},
+               {"FILE \"Moon Map.img\" NOM", "FIL \"MOON MAP.IMG\" NOM\n"}};
+  for (const auto& c : cases) {
+    CommandSession session;
+    for (const char* line : {c.open, "LOG ON", "DIR"}) session.host.type_line(line);
+    session.host.type("k");
+    session.run({});
+    session.program.state.log.reset();
+    EXPECT_EQ(dir.read("VANTIX.LOG"), std::string("LOG ON\n") + c.logged);
+    EXPECT_TRUE(session.program.units.image_open) << c.open;
+    EXPECT_EQ(session.program.units.current_file, "Moon Map.img");
   }
 }
 

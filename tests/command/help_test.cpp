@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/text_drawing.h"
 #include "support/command_session.h"
 
 namespace vx {
@@ -97,6 +98,14 @@ TEST(Help, EveryTopicFitsItsPagesWithoutRunningOffTheScreen) {
       EXPECT_EQ(session.program.messages.line() % row, 0) << entry.name << " on type " << type;
     }
   }
+}
+
+TEST(Help, TopicLinesFitTheWidthOfSixHundredFortySamples) {
+  CommandSession session(testing::kVga);
+  const int normal = session.program.device.text_sizes().normal;
+  for (int slot = 1; slot <= 41; ++slot)
+    for (const HelpLine& line : help_topic(slot))
+      EXPECT_LT(measure_string(line.text, normal), session.program.device.samples()) << line.text;
 }
 
 }  // namespace
