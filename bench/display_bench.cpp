@@ -38,9 +38,11 @@ class QuietHost : public vx::Host {
 // A labelled image of kSide x kSide samples of the given size, made once.
 std::string image_path(int bits) {
   std::string name = "/tmp/vx_display_bench_" + std::to_string(bits) + ".img";
-  std::string label = "RECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = 1024\r\n"
-                      "  LINE_SAMPLES = 1024\r\n  SAMPLE_BITS = " + std::to_string(bits) +
-                      "\r\n  SAMPLE_TYPE = LSB_INTEGER\r\nEND_OBJECT\r\nEND\r\n";
+  std::string label =
+      "RECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = "
+      "1024\r\n"
+      "  LINE_SAMPLES = 1024\r\n  SAMPLE_BITS = " +
+      std::to_string(bits) + "\r\n  SAMPLE_TYPE = LSB_INTEGER\r\nEND_OBJECT\r\nEND\r\n";
   std::vector<unsigned char> block(2048, ' ');
   std::copy(label.begin(), label.end(), block.begin());
   std::FILE* file = std::fopen(name.c_str(), "wb");
@@ -51,7 +53,8 @@ std::string image_path(int bits) {
   for (int l = 0; l < kSide; ++l) {
     for (std::size_t s = 0; s < kSide; ++s) {
       unsigned value = static_cast<unsigned>(l) * 3 + static_cast<unsigned>(s) * 5;
-      for (std::size_t b = 0; b < bytes; ++b) line[s * bytes + b] = static_cast<unsigned char>(value >> (8 * b));
+      for (std::size_t b = 0; b < bytes; ++b)
+        line[s * bytes + b] = static_cast<unsigned char>(value >> (8 * b));
     }
     std::fwrite(line.data(), 1, line.size(), file);
   }
@@ -73,15 +76,22 @@ void run_display(benchmark::State& state, int bits, const char* set, const char*
     vx::execute_command_line(p, display);
     benchmark::DoNotOptimize(p.device.frame().levels.data());
   }
-  state.SetItemsProcessed(state.iterations() * p.view.screen_lines_used * p.view.screen_samples_used);
+  state.SetItemsProcessed(state.iterations() * p.view.screen_lines_used *
+                          p.view.screen_samples_used);
 }
 
 void BM_Display8BitFullRange(benchmark::State& state) { run_display(state, 8, "SET", "DISPLAY"); }
-void BM_Display8BitStretched(benchmark::State& state) { run_display(state, 8, "SET LO=20 HI=200", "DISPLAY"); }
-void BM_Display8BitAutoset(benchmark::State& state) { run_display(state, 8, "SET", "DISPLAY AUTOSET"); }
+void BM_Display8BitStretched(benchmark::State& state) {
+  run_display(state, 8, "SET LO=20 HI=200", "DISPLAY");
+}
+void BM_Display8BitAutoset(benchmark::State& state) {
+  run_display(state, 8, "SET", "DISPLAY AUTOSET");
+}
 void BM_Display8BitZoom(benchmark::State& state) { run_display(state, 8, "SET", "DISPLAY ZOOM 3"); }
 void BM_Display16Bit(benchmark::State& state) { run_display(state, 16, "SET HI=4095", "DISPLAY"); }
-void BM_Display16BitSubsample(benchmark::State& state) { run_display(state, 16, "SET HI=4095", "DISPLAY SUB 2"); }
+void BM_Display16BitSubsample(benchmark::State& state) {
+  run_display(state, 16, "SET HI=4095", "DISPLAY SUB 2");
+}
 
 BENCHMARK(BM_Display8BitFullRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Display8BitStretched)->Unit(benchmark::kMillisecond);

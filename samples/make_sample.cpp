@@ -60,7 +60,8 @@ std::string label_record() {
 std::vector<Crater> make_craters(Lcg& random) {
   std::vector<Crater> craters;
   for (int i = 0; i < 60; ++i)
-    craters.push_back({160 + random.next() * 700, 160 + random.next() * 700, 6 + random.next() * 40});
+    craters.push_back(
+        {160 + random.next() * 700, 160 + random.next() * 700, 6 + random.next() * 40});
   return craters;
 }
 
@@ -69,8 +70,10 @@ double crater_shade(const std::vector<Crater>& craters, double line, double samp
   double shade = 0.0;
   for (const Crater& c : craters) {
     double d = std::hypot(line - c.line, sample - c.sample) / c.radius;
-    if (d < 0.85) shade -= 0.3 * (1.0 - d) * (1.0 - d);
-    else if (d < 1.1) shade += 0.06 * (1.1 - d) / 0.25;
+    if (d < 0.85)
+      shade -= 0.3 * (1.0 - d) * (1.0 - d);
+    else if (d < 1.1)
+      shade += 0.06 * (1.1 - d) / 0.25;
   }
   return shade;
 }
@@ -81,7 +84,8 @@ std::uint8_t pixel(const std::vector<Crater>& craters, Lcg& random, int line, in
   double y = (line - centre) / radius;
   double x = (sample - centre) / radius;
   double r2 = x * x + y * y;
-  if (r2 >= 1.0) return random.next() < 0.0008 ? static_cast<std::uint8_t>(120 + random.next() * 135) : 0;
+  if (r2 >= 1.0)
+    return random.next() < 0.0008 ? static_cast<std::uint8_t>(120 + random.next() * 135) : 0;
   double z = std::sqrt(1.0 - r2);
   double light = std::max(0.0, -0.45 * x - 0.35 * y + 0.82 * z);
   double bands = 0.08 * std::sin(y * 14.0 + std::sin(x * 3.0));

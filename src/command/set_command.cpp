@@ -19,7 +19,8 @@ void show_dn_limits(Program& p, const char* format) {
 }
 
 // The value of the first key found, else of the second; the current value otherwise.
-Keyword<std::int32_t> either(const Program& p, const char* key, const char* other, std::int32_t current) {
+Keyword<std::int32_t> either(const Program& p, const char* key, const char* other,
+                             std::int32_t current) {
   Keyword<std::int32_t> k = get_long(p.command_line, key, current);
   if (!k.present()) k = get_long(p.command_line, other, current);
   return k;
@@ -52,8 +53,8 @@ void set_refresh(Program& p) {
   if (!k.has_value()) return;
   if (k.value == "ON") {
     allocate_refresh_on_demand(p);
-    p.messages.print_on(MessageLine::kSecondToLast,
-                        std::to_string(p.state.refresh_line_count) + " lines allocated in refresh buffer");
+    p.messages.print_on(MessageLine::kSecondToLast, std::to_string(p.state.refresh_line_count) +
+                                                        " lines allocated in refresh buffer");
   } else {
     p.refresh.close_file();
     p.refresh.release();
@@ -125,8 +126,10 @@ void set_command(Program& p) {
   set_name(p, "BUF", p.state.buffer_directory, "C:\\");
   set_display_type(p);
   if (std::int64_t{p.view.dn_low} + 2 > p.view.dn_high)
-    p.view.dn_high = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{p.view.dn_low} + 2, INT32_MAX));
-  if (low.has_value() || high.has_value()) show_dn_limits(p, "DN low : %5d   DN high : %5d                 ");
+    p.view.dn_high = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{p.view.dn_low} + 2, INT32_MAX));
+  if (low.has_value() || high.has_value())
+    show_dn_limits(p, "DN low : %5d   DN high : %5d                 ");
 }
 
 }  // namespace vx

@@ -5,7 +5,8 @@
 namespace vx {
 
 DnLimits autoset_limits(const Histogram256& counts, std::uint64_t total, int percent) {
-  std::int64_t threshold = std::int64_t{std::min(percent, 49)} * static_cast<std::int64_t>(total) / 100;
+  std::int64_t threshold =
+      std::int64_t{std::min(percent, 49)} * static_cast<std::int64_t>(total) / 100;
   DnLimits limits;
   std::int64_t sum = 0;
   int bin = 0;

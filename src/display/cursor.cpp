@@ -37,12 +37,6 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
   point.sample = std::clamp(point.sample, 1, std::max(device.samples(), 1));
 }
 
-int read_cursor_key(Host& host) {
-  int key = host.read_key();
-  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
-  return key;
-}
-
 // Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
 int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
@@ -56,13 +50,19 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
     }
     if (reading.left && !first) return '.';
     first = false;
-    if (host.key_waiting()) return read_cursor_key(host);
+    if (host.key_waiting()) return read_key_code(host);
     host.present(device.frame());
     host.wait_ms(kPollMs);
   }
 }
 
 }  // namespace
+
+int read_key_code(Host& host) {
+  int key = host.read_key();
+  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
+  return key;
+}
 
 void reset_cursor(Cursor& cursor, const Device& device) {
   cursor.screen_line = device.lines() / 2;
@@ -84,35 +84,45 @@ void draw_cursor(Device& device, Cursor& cursor, int line, int sample, std::uint
 
 void remove_cursor(Device& device, Cursor& cursor) {
   if (!cursor.drawn) return;
-  for_each_cell(device, cursor.screen_line, cursor.screen_sample,
-                [&](std::size_t cell, int l, int s) { device.write_pixel(l, s, cursor.saved[cell]); });
+  for_each_cell(
+      device, cursor.screen_line, cursor.screen_sample,
+      [&](std::size_t cell, int l, int s) { device.write_pixel(l, s, cursor.saved[cell]); });
   cursor.drawn = false;
 }
 
 bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint& point) {
-  const int step = cursor.step;
-  const int x = kExtendedKeyOffset;
-  switch (key) {
-    case '8': case x + keys::kUp: point.line -= step; break;
-    case '2': case x + keys::kDown: point.line += step; break;
-    case '4': case x + keys::kLeft: point.sample -= step; break;
-    case '6': case x + keys::kRight: point.sample += step; break;
-    case '7': case x + keys::kHome: point.line -= step; point.sample -= step; break;
-    case '9': case x + keys::kPageUp: point.line -= step; point.sample += step; break;
-    case '1': case x + keys::kEnd: point.line += step; point.sample -= step; break;
-    case '3': case x + keys::kPageDown: point.line += step; point.sample += step; break;
-    case '+': case '=': cursor.step = std::max(std::min(step * 2, device.lines() / 4), 1); break;
-    case '-': case '_': cursor.step = std::max(step / 2, 1); break;
-    case '.': case keys::kEnter: case keys::kEscape: return true;
-    default: break;
-  }
+  struct Move {
+    int digit = 0;
+    int scan_code = 0;
+    int lines = 0;
+    int samples = 0;
+  };
+  static constexpr Move kMoves[] = {{'8', keys::kUp, -1, 0},    {'2', keys::kDown, 1, 0},
+                                    {'4', keys::kLeft, 0, -1},  {'6', keys::kRight, 0, 1},
+                                    {'7', keys::kHome, -1, -1}, {'9', keys::kPageUp, -1, 1},
+                                    {'1', keys::kEnd, 1, -1},   {'3', keys::kPageDown, 1, 1}};
+  if (key == '.' || key == keys::kEnter || key == keys::kEscape) return true;
+  for (const Move& move : kMoves)
+    if (key == move.digit || key == kExtendedKeyOffset + move.scan_code) {
+      point.line += move.lines * cursor.step;
+      point.sample += move.samples * cursor.step;
+    }
+  if (key == '+' || key == '=')
+    cursor.step = std::max(std::min(cursor.step * 2, device.lines() / 4), 1);
+  if (key == '-' || key == '_') cursor.step = std::max(cursor.step / 2, 1);
   clamp_to_screen(device, point);
   return false;
 }
 
-int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor, bool mouse_present,
-                ScreenPoint& point) {
+int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor,
+                bool mouse_present, ScreenPoint& point) {
   draw_cursor(device, cursor, point.line, point.sample, device.highest_level());
+  // Also when the run ends while waiting: no picture keeps the cross.
+  struct Removal {
+    Device& device;
+    Cursor& cursor;
+    ~Removal() { remove_cursor(device, cursor); }
+  } removal{device, cursor};
   constexpr std::size_t kCentre = (kMiddle - 1) * Cursor::kSize + (kMiddle - 1);
   char text[32];
   std::snprintf(text, sizeof text, "%4d %4d %3d", point.line, point.sample, cursor.saved[kCentre]);
@@ -122,10 +132,9 @@ int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cur
     key = wait_for_mouse_or_key(device, host, point);
   } else {
     host.present(device.frame());
-    key = read_cursor_key(host);
+    key = read_key_code(host);
   }
   if (key >= 0) apply_cursor_key(cursor, device, key, point);
-  remove_cursor(device, cursor);
   return key;
 }
 

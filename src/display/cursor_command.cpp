@@ -22,10 +22,13 @@ void cursor_command(Program& p) {
   const DisplayState& view = p.view;
   const std::int64_t sub = std::max(view.subsample, 1);
   const std::int64_t zoom = std::max(view.zoom, 1);
-  p.cursor.image_sample = static_cast<std::int32_t>((point.sample - view.screen_sample) * sub / zoom + view.start_sample);
-  p.cursor.image_line = static_cast<std::int32_t>((point.line - view.screen_line) * sub / zoom + view.start_line);
+  p.cursor.image_sample = static_cast<std::int32_t>(
+      (point.sample - view.screen_sample) * sub / zoom + view.start_sample);
+  p.cursor.image_line =
+      static_cast<std::int32_t>((point.line - view.screen_line) * sub / zoom + view.start_line);
   char text[48];
-  std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line, p.cursor.image_sample);
+  std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line,
+                p.cursor.image_sample);
   p.messages.print_on(MessageLine::kSecondToLast, text);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "command/command_loop.h"
@@ -13,20 +14,15 @@ namespace {
 
 constexpr std::size_t kStoredHistogramBytes = 1024;
 
-Block take_block(Program& p, std::size_t bytes, int line) {
-  Block block(p.allocator, bytes, "DISPLAY", line);
-  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
-  return block;
-}
-
 // The 256 little-endian counts at a byte offset of the image file.
 bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts) {
   std::int64_t record_size = p.units.records.record_size(0);
   if (record_size <= 0) return false;
   std::int64_t first = offset / record_size;
   std::int64_t within = offset % record_size;
-  std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
-  Block bytes = take_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
+  std::int64_t records =
+      (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
+  Block bytes = take_display_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
   RecordReadResult got = p.units.records.read(0, {bytes.data(), bytes.size()}, first, records);
   if (!got.message.empty() || got.records < records) return false;
   const std::uint8_t* at = bytes.data() + within;
@@ -36,27 +32,47 @@ bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts
   return true;
 }
 
-// Every tenth sample of every tenth line. False after a read error (shown).
+// Every tenth sample of every tenth line. Lines are read in pieces, so a
+// label that claims absurdly wide lines costs no more than a piece of memory.
+// False after a read error (shown).
 bool sample_histogram(Program& p, Histogram256& counts) {
+  constexpr std::int32_t kPieceSamples = 65536;
   const UnitDescriptor& image = p.units.unit[0];
-  Block line_bytes = take_block(p, static_cast<std::size_t>(image.samples), __LINE__);
-  std::span<std::uint8_t> run(line_bytes.data(), line_bytes.size());
+  const std::int32_t piece = std::min(std::max(image.samples, 1), kPieceSamples);
+  Block bytes = take_display_block(p, static_cast<std::size_t>(piece), __LINE__);
   for (std::int32_t line = 1; line < image.lines; line += 10) {
-    std::string message = has_memory_copy(p.units)
-                              ? read_memory_samples(p.units, line, 1, image.samples, run)
-                              : read_samples(p.units, 0, line, 1, image.samples, run);
-    if (report_if_not_empty(p, message)) return false;
-    for (std::int32_t position = 2; position < image.samples; position += 10)
-      ++counts[run[static_cast<std::size_t>(position - 1)]];
+    for (std::int32_t first = 1; first <= image.samples; first += piece) {
+      std::int32_t count = std::min(piece, image.samples - first + 1);
+      std::span<std::uint8_t> run(bytes.data(), static_cast<std::size_t>(count));
+      if (report_if_not_empty(p, read_image_bytes(p, line, first, run))) return false;
+      // Counted positions are 2, 12, 22, ...: the first at or after this piece's start.
+      std::int32_t position = first + ((12 - first % 10) % 10);
+      for (; position < first + count && position < image.samples; position += 10)
+        ++counts[run[static_cast<std::size_t>(position - first)]];
+    }
   }
   return true;
 }
 
 }  // namespace
 
+Block take_display_block(Program& p, std::size_t bytes, int line) {
+  Block block(p.allocator, bytes, "DISPLAY", line);
+  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
+  return block;
+}
+
+std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,
+                             std::span<std::uint8_t> out) {
+  auto count = static_cast<std::int32_t>(out.size());
+  return has_memory_copy(p.units) ? read_memory_samples(p.units, line, first_sample, count, out)
+                                  : read_samples(p.units, 0, line, first_sample, count, out);
+}
+
 bool autoset_dn_limits(Program& p, int percent) {
   const UnitDescriptor& image = p.units.unit[0];
-  std::uint64_t pixels = std::uint64_t(std::max(image.lines, 0)) * std::uint64_t(std::max(image.samples, 0));
+  std::uint64_t pixels =
+      std::uint64_t(std::max(image.lines, 0)) * std::uint64_t(std::max(image.samples, 0));
   Histogram256 counts{};
   std::uint64_t total = pixels;
   std::int64_t offset = p.units.descriptor.histogram_offset;

@@ -31,7 +31,8 @@ WindowRequest read_window_keywords(Program& p) {
   r.screen_line = long_value(p, "DSL", 1);
   r.screen_sample = long_value(p, "DSS", 1);
   if (keyword_present(p.command_line, "CUR")) {
-    ScreenPoint corner = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+    ScreenPoint corner =
+        interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
     r.screen_line = corner.line;
     r.screen_sample = corner.sample;
   }
@@ -39,9 +40,9 @@ WindowRequest read_window_keywords(Program& p) {
   r.zoom = long_value(p, "ZOO", 1);
   r.center = keyword_present(p.command_line, "CEN");
   struct Move {
-    const char* key;
-    std::int32_t* value;
-    int fallback;
+    const char* key = "";
+    std::int32_t* value = nullptr;
+    int fallback = 0;
   };
   const Move moves[] = {{"LEF", &r.left, p.device.samples()},
                         {"RIG", &r.right, p.device.samples()},
@@ -78,17 +79,12 @@ void record_window(Program& p, const DisplayWindow& w) {
   if (w.cursor_screen_sample) p.cursor.screen_sample = *w.cursor_screen_sample;
 }
 
-int read_one_key(Host& host) {
-  int key = host.read_key();
-  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
-  return key;
-}
-
 void ask_selection(Program& p) {
   if (!p.state.select_file) return;
-  p.messages.print_on(MessageLine::kSecondToLast, "Select this image (Y=Yes N=No (default) Q=Quit) ?");
+  p.messages.print_on(MessageLine::kSecondToLast,
+                      "Select this image (Y=Yes N=No (default) Q=Quit) ?");
   p.present(true);
-  int key = read_one_key(p.host);
+  int key = read_key_code(p.host);
   if (key == 'Y' || key == 'y') {
     std::fprintf(p.state.select_file.get(), "%s\n", p.units.current_file.c_str());
     std::fflush(p.state.select_file.get());
@@ -143,10 +139,11 @@ void display_command(Program& p) {
   DisplayWindow window = fit_display_window(
       request, {p.view.image_lines, p.view.image_samples, p.device.lines(), p.device.samples()});
   record_window(p, window);
-  LevelMapping mapping = make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
+  LevelMapping mapping =
+      make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
   if (!draw_display_window(p, window, mapping, flip)) return;
   p.present(true);
-  if (no_prompt) (void)read_one_key(p.host);
+  if (no_prompt) (void)read_key_code(p.host);
   ask_selection(p);
 }
 

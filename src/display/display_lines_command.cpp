@@ -2,10 +2,10 @@
 
 #include "command/command_loop.h"
 #include "command/program.h"
+#include "display/cursor.h"
 #include "display/display_steps.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/image_units.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -14,19 +14,16 @@ namespace {
 constexpr int kCtrlQ = 17;
 constexpr std::int64_t kFrameUs = 16000;
 
-Block take_block(Program& p, std::size_t bytes, int line) {
-  Block block(p.allocator, bytes, "DISPLAY", line);
-  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
-  return block;
-}
-
 // One image line read and turned into the run of levels written to the screen.
 class LineMapper {
  public:
   LineMapper(Program& p, const DisplayWindow& w, const LevelMapping& m)
-      : p_(p), w_(w), m_(m), bits_(p.units.unit[0].sample_bits),
-        samples_(take_block(p, sample_buffer_bytes(), __LINE__)),
-        levels_(take_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)) {}
+      : p_(p),
+        w_(w),
+        m_(m),
+        bits_(p.units.unit[0].sample_bits),
+        samples_(take_display_block(p, sample_buffer_bytes(), __LINE__)),
+        levels_(take_display_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)) {}
 
   [[nodiscard]] std::string map(std::int32_t image_line) {
     std::size_t count = static_cast<std::size_t>(w_.zoom > 1 ? w_.samples : w_.samples_used);
@@ -34,13 +31,12 @@ class LineMapper {
     std::string message;
     if (bits_ == 8) {
       std::span<std::uint8_t> bytes(samples_.data(), static_cast<std::size_t>(w_.samples));
-      message = has_memory_copy(p_.units)
-                    ? read_memory_samples(p_.units, image_line, w_.start_sample, w_.samples, bytes)
-                    : read_samples(p_.units, 0, image_line, w_.start_sample, w_.samples, bytes);
+      message = read_image_bytes(p_, image_line, w_.start_sample, bytes);
       if (message.empty()) map_bytes(m_, bytes, w_.subsample, out);
     } else {
-      std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(samples_.data())),
-                                     static_cast<std::size_t>(w_.samples));
+      std::span<std::int32_t> values(
+          static_cast<std::int32_t*>(static_cast<void*>(samples_.data())),
+          static_cast<std::size_t>(w_.samples));
       message = read_line_values(p_.units, 0, image_line, w_.start_sample, w_.samples, values);
       if (message.empty()) map_values(m_, values, w_.subsample, out);
     }
@@ -69,9 +65,7 @@ class LineMapper {
 // A key waiting stops the drawing; Ctrl-Q lets it go on.
 bool stop_requested(Program& p) {
   if (!p.host.key_waiting()) return false;
-  int key = p.host.read_key();
-  if (key == keys::kExtended) (void)p.host.read_key();
-  if (key == kCtrlQ) return false;
+  if (read_key_code(p.host) == kCtrlQ) return false;
   p.state.batch_abort_request = true;
   return true;
 }
@@ -89,8 +83,8 @@ bool draw_display_window(Program& p, const DisplayWindow& w, const LevelMapping&
     if (report_if_not_empty(p, mapper.map(image_line))) return false;
     int block = flip ? image_lines - 1 - k : k;
     for (int row = 0; row < rows_per_line; ++row) {
-      write_screen_run(p.device, p.refresh, mapper.levels(), w.screen_line + block * rows_per_line + row,
-                       w.screen_sample);
+      write_screen_run(p.device, p.refresh, mapper.levels(),
+                       w.screen_line + block * rows_per_line + row, w.screen_sample);
       if (stop_requested(p)) return true;
     }
     if (std::int64_t now = p.host.clock_us(); now - last_present_us >= kFrameUs) {

@@ -22,14 +22,17 @@ constexpr std::size_t kTileSuffixLength = 10;
 // The tile under the cursor; the cursor moves to its place within the tile.
 std::string tile_name(Program& p) {
   Cursor& c = p.cursor;
-  std::int32_t tile = (c.image_line / kTileSamples) * kTilesPerRow + c.image_sample / kTileSamples + 1;
+  std::int32_t tile =
+      (c.image_line / kTileSamples) * kTilesPerRow + c.image_sample / kTileSamples + 1;
   c.image_line %= kTileSamples;
   c.image_sample %= kTileSamples;
   char number[16];
   std::snprintf(number, sizeof number, "%2d", static_cast<int>(tile));
   if (number[0] == ' ') number[0] = '0';
   const std::string& current = p.units.current_file;
-  std::string stem = current.size() > kTileSuffixLength ? current.substr(0, current.size() - kTileSuffixLength) : "";
+  std::string stem = current.size() > kTileSuffixLength
+                         ? current.substr(0, current.size() - kTileSuffixLength)
+                         : "";
   return stem + "FF" + number + ".LBL";
 }
 
@@ -52,10 +55,13 @@ void display_source(Program& p) {
     factor = kTiledSourceFactor;
   }
   p.view.source_factor = factor;
-  std::int64_t sl = std::max<std::int64_t>(std::int64_t{p.cursor.image_line} * factor - p.device.lines() / 2, 1);
-  std::int64_t ss = std::max<std::int64_t>(std::int64_t{p.cursor.image_sample} * factor - p.device.samples() / 2, 1);
+  std::int64_t sl =
+      std::max<std::int64_t>(std::int64_t{p.cursor.image_line} * factor - p.device.lines() / 2, 1);
+  std::int64_t ss = std::max<std::int64_t>(
+      std::int64_t{p.cursor.image_sample} * factor - p.device.samples() / 2, 1);
   std::fprintf(file.get(), "file %s \n", source.c_str());
-  std::fprintf(file.get(), "disp sl %lld ss %lld\n", static_cast<long long>(sl), static_cast<long long>(ss));
+  std::fprintf(file.get(), "disp sl %lld ss %lld\n", static_cast<long long>(sl),
+               static_cast<long long>(ss));
   p.cursor.image_line *= factor;
   p.cursor.image_sample *= factor;
   file.reset();

@@ -2,14 +2,25 @@
 // The parts of DISPLAY that have a life of their own: the AUTOSET limits,
 // the jump to a browse image's source, and drawing the fitted window.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "display/display_window.h"
 #include "display/level_mapping.h"
+#include "support/allocator.h"
 
 namespace vx {
 
 struct Program;
+
+// A DISPLAY buffer; running out of memory for it is a fatal stop.
+[[nodiscard]] Block take_display_block(Program& p, std::size_t bytes, int line);
+
+// A run of the current 8-bit image, from its memory copy when there is one.
+[[nodiscard]] std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,
+                                           std::span<std::uint8_t> out);
 
 // Sets DN low and high from the stored or a sampled histogram of the 8-bit
 // image and shows them. False after a read error (already shown).
@@ -21,6 +32,7 @@ void display_source(Program& p);
 
 // Draws the window line by line; a key other than Ctrl-Q stops it after the
 // current line. False after a read error (already shown).
-bool draw_display_window(Program& p, const DisplayWindow& window, const LevelMapping& mapping, bool flip);
+bool draw_display_window(Program& p, const DisplayWindow& window, const LevelMapping& mapping,
+                         bool flip);
 
 }  // namespace vx

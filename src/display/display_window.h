@@ -10,7 +10,7 @@ namespace vx {
 struct WindowRequest {
   std::int32_t start_line = 1;  // SL, SS as given (SS past the image already 1)
   std::int32_t start_sample = 1;
-  std::int32_t lines = 0;       // NL, NS as given or defaulted
+  std::int32_t lines = 0;  // NL, NS as given or defaulted
   std::int32_t samples = 0;
   std::int32_t screen_line = 1;  // DSL, DSS
   std::int32_t screen_sample = 1;
@@ -51,6 +51,7 @@ struct DisplayWindow {
 
 // Never reads outside the image or writes outside the screen: a window that
 // cannot be shown comes back with nothing to draw (lines_used or samples_used 0).
-[[nodiscard]] DisplayWindow fit_display_window(const WindowRequest& request, const WindowLimits& limits);
+[[nodiscard]] DisplayWindow fit_display_window(const WindowRequest& request,
+                                               const WindowLimits& limits);
 
 }  // namespace vx

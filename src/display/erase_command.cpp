@@ -8,7 +8,8 @@ namespace vx {
 // ERASE [A-Z] [REFRESH]
 void erase_command(Program& p) {
   if (keyword_present(p.command_line, "REF")) {
-    if (p.refresh.active()) p.state.refresh_line_count = p.refresh.clear(p.device.samples(), p.device.lines());
+    if (p.refresh.active())
+      p.state.refresh_line_count = p.refresh.clear(p.device.samples(), p.device.lines());
     return;
   }
   // A buffer letter names an image buffer; none holds a picture until COPY fills it.

@@ -65,7 +65,8 @@ void RefreshBuffer::store_run(std::span<const std::uint8_t> levels, int line, in
     first_sample = 1;
   }
   if (first_sample <= screen_samples_)
-    levels = levels.first(std::min(levels.size(), static_cast<std::size_t>(screen_samples_ - first_sample + 1)));
+    levels = levels.first(
+        std::min(levels.size(), static_cast<std::size_t>(screen_samples_ - first_sample + 1)));
   if (levels.empty() || !run_fits(levels.size(), line, first_sample)) return;
   std::uint64_t offset = offset_of(line, first_sample);
   if (block_.held()) {
@@ -126,11 +127,12 @@ void RefreshBuffer::capture_screen(const Device& device) {
   }
 }
 
-void read_screen_run(const Device& device, const RefreshBuffer& refresh, std::span<std::uint8_t> levels,
-                     int line, int first_sample) {
-  bool held = refresh.in_memory() && line >= 1 && line <= refresh.lines_held() && first_sample >= 1 &&
-              refresh.screen_samples() == device.samples() &&
-              levels.size() <= static_cast<std::size_t>(std::max(device.samples() - first_sample + 1, 0));
+void read_screen_run(const Device& device, const RefreshBuffer& refresh,
+                     std::span<std::uint8_t> levels, int line, int first_sample) {
+  bool held =
+      refresh.in_memory() && line >= 1 && line <= refresh.lines_held() && first_sample >= 1 &&
+      refresh.screen_samples() == device.samples() &&
+      levels.size() <= static_cast<std::size_t>(std::max(device.samples() - first_sample + 1, 0));
   if (held) {
     refresh.fetch_run(levels, line, first_sample);
   } else {

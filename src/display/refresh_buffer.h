@@ -25,7 +25,8 @@ class RefreshBuffer {
 
   // Releases any old buffer, then asks for a whole screen of zeros in memory,
   // else (when allowed) in the file. Returns the lines held.
-  int activate(int screen_samples, int screen_lines, bool disk_allowed, const std::string& file_name);
+  int activate(int screen_samples, int screen_lines, bool disk_allowed,
+               const std::string& file_name);
   // Runs outside the lines held or the screen width are cut or dropped.
   void store_run(std::span<const std::uint8_t> levels, int line, int first_sample);
   void fetch_run(std::span<std::uint8_t> levels, int line, int first_sample) const;
@@ -67,8 +68,8 @@ class RefreshBuffer {
 
 // Read-back of screen levels: from the buffer when it holds the line in
 // memory, else from the screen itself.
-void read_screen_run(const Device& device, const RefreshBuffer& refresh, std::span<std::uint8_t> levels,
-                     int line, int first_sample);
+void read_screen_run(const Device& device, const RefreshBuffer& refresh,
+                     std::span<std::uint8_t> levels, int line, int first_sample);
 
 // Writes a run to the screen and keeps it in the buffer when the line is held.
 void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const std::uint8_t> levels,

@@ -21,7 +21,8 @@ void stretch_command(Program& p) {
   const int colours = p.device.colours();
   int low = first_of(p.command_line, "LO", "DNL", 0);
   int high = first_of(p.command_line, "HI", "DNH", colours - 1);
-  PaletteColours ramp = grey_ramp(p.device.palette_in_force(), colours, ramp_limits(low, high, colours));
+  PaletteColours ramp =
+      grey_ramp(p.device.palette_in_force(), colours, ramp_limits(low, high, colours));
   p.device.load_palette(ramp);
 }
 

@@ -129,3 +129,18 @@ TEST(CursorCommand, InteractiveNamesThePositionInTheCommandLine) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(Cursor, EndOfInputWhileWaitingLeavesNoCross) {
+  testing::ScreenFixture f;
+  f.fill_pattern();
+  EXPECT_THROW((void)interactive_cursor(f.p.device, f.host, f.p.messages, f.p.cursor, false),
+               QuitRequest);
+  EXPECT_FALSE(f.p.cursor.drawn);
+  EXPECT_EQ(f.pixel(240, 320), f.pattern(240, 320));
+}
+
+}  // namespace
+}  // namespace vx

@@ -16,8 +16,8 @@ WindowRequest whole_image(const WindowLimits& limits) {
 
 // What a fit must give, in this order.
 struct Fit {
-  std::int32_t start_line, start_sample, lines, samples, screen_line, screen_sample, lines_used, samples_used,
-      subsample, zoom;
+  std::int32_t start_line, start_sample, lines, samples, screen_line, screen_sample, lines_used,
+      samples_used, subsample, zoom;
 };
 
 TEST(DisplayWindow, FitsTheImageToTheScreen) {
@@ -33,18 +33,41 @@ TEST(DisplayWindow, FitsTheImageToTheScreen) {
     return r;
   };
   const Case cases[] = {
-      {"no keywords", with([](WindowRequest&) {}), kImage1000On640x480,
+      {"no keywords",
+       with([](WindowRequest&) {}),
+       kImage1000On640x480,
        {1, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
-      {"zoom 2 at line 100", with([](WindowRequest& r) { r.zoom = 2; r.screen_line = 100; }), kImage1000On640x480,
+      {"zoom 2 at line 100",
+       with([](WindowRequest& r) {
+         r.zoom = 2;
+         r.screen_line = 100;
+       }),
+       kImage1000On640x480,
        {1, 1, 190, 320, 100, 1, 380, 640, 1, 2}},
-      {"subsample wins over zoom", with([](WindowRequest& r) { r.zoom = 3; r.subsample = 2; }), kImage1000On640x480,
+      {"subsample wins over zoom",
+       with([](WindowRequest& r) {
+         r.zoom = 3;
+         r.subsample = 2;
+       }),
+       kImage1000On640x480,
        {1, 1, 960, 1000, 1, 1, 480, 500, 2, 1}},
-      {"subsample 3 reads a multiple of 3", with([](WindowRequest& r) { r.subsample = 3; }), kImage1000On640x480,
+      {"subsample 3 reads a multiple of 3",
+       with([](WindowRequest& r) { r.subsample = 3; }),
+       kImage1000On640x480,
        {1, 1, 999, 999, 1, 1, 333, 333, 3, 1}},
-      {"right from sample 1", with([](WindowRequest& r) { r.move = true; r.right = 640; }), kImage1000On640x480,
+      {"right from sample 1",
+       with([](WindowRequest& r) {
+         r.move = true;
+         r.right = 640;
+       }),
+       kImage1000On640x480,
        {1, 641, 480, 360, 1, 1, 480, 360, 1, 1}},
       {"right past a narrow image is clamped",
-       with([](WindowRequest& r) { r.move = true; r.right = 640; r.samples = 300; }),
+       with([](WindowRequest& r) {
+         r.move = true;
+         r.right = 640;
+         r.samples = 300;
+       }),
        {1000, 300, 480, 640},
        {1, 300, 480, 1, 1, 1, 480, 1, 1, 1}},
       {"moves ignore SL and start from the last window",
@@ -58,26 +81,59 @@ TEST(DisplayWindow, FitsTheImageToTheScreen) {
        }),
        kImage1000On640x480,
        {200, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
-      {"placement cuts at the screen edge", with([](WindowRequest& r) { r.screen_line = 400; r.screen_sample = 600; }),
+      {"placement cuts at the screen edge",
+       with([](WindowRequest& r) {
+         r.screen_line = 400;
+         r.screen_sample = 600;
+       }),
        kImage1000On640x480,
        {1, 1, 81, 41, 400, 600, 81, 41, 1, 1}},
-      {"SUB 0 and ZOOM -3 become 1", with([](WindowRequest& r) { r.subsample = 0; r.zoom = -3; }),
-       kImage1000On640x480, {1, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
+      {"SUB 0 and ZOOM -3 become 1",
+       with([](WindowRequest& r) {
+         r.subsample = 0;
+         r.zoom = -3;
+       }),
+       kImage1000On640x480,
+       {1, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
       {"SL past the image starts at its last line (NL defaulted from SL)",
-       with([](WindowRequest& r) { r.start_line = 9999; r.lines = 1000 - 9999 + 1; }), kImage1000On640x480,
+       with([](WindowRequest& r) {
+         r.start_line = 9999;
+         r.lines = 1000 - 9999 + 1;
+       }),
+       kImage1000On640x480,
        {1000, 1, 0, 640, 1, 1, 0, 640, 1, 1}},
       {"SL past the image with NL given shows the last line",
-       with([](WindowRequest& r) { r.start_line = 9999; r.lines = 10; }), kImage1000On640x480,
+       with([](WindowRequest& r) {
+         r.start_line = 9999;
+         r.lines = 10;
+       }),
+       kImage1000On640x480,
        {1000, 1, 1, 640, 1, 1, 1, 640, 1, 1}},
-      {"NL -1 draws nothing", with([](WindowRequest& r) { r.lines = -1; }), kImage1000On640x480,
+      {"NL -1 draws nothing",
+       with([](WindowRequest& r) { r.lines = -1; }),
+       kImage1000On640x480,
        {1, 1, 0, 640, 1, 1, 0, 640, 1, 1}},
-      {"DSL below the screen draws nothing", with([](WindowRequest& r) { r.screen_line = 5000; }),
-       kImage1000On640x480, {1, 1, 0, 640, 5000, 1, 0, 640, 1, 1}},
-      {"DSL 0 starts at the top line", with([](WindowRequest& r) { r.screen_line = 0; r.screen_sample = -7; }),
-       kImage1000On640x480, {1, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
-      {"huge zoom leaves nothing to draw", with([](WindowRequest& r) { r.zoom = 30000; }), kImage1000On640x480,
+      {"DSL below the screen draws nothing",
+       with([](WindowRequest& r) { r.screen_line = 5000; }),
+       kImage1000On640x480,
+       {1, 1, 0, 640, 5000, 1, 0, 640, 1, 1}},
+      {"DSL 0 starts at the top line",
+       with([](WindowRequest& r) {
+         r.screen_line = 0;
+         r.screen_sample = -7;
+       }),
+       kImage1000On640x480,
+       {1, 1, 480, 640, 1, 1, 480, 640, 1, 1}},
+      {"huge zoom leaves nothing to draw",
+       with([](WindowRequest& r) { r.zoom = 30000; }),
+       kImage1000On640x480,
        {1, 1, 0, 0, 1, 1, 0, 0, 1, 30000}},
-      {"small image, zoom 4", with([](WindowRequest& r) { r.zoom = 4; r.lines = 20; r.samples = 30; }),
+      {"small image, zoom 4",
+       with([](WindowRequest& r) {
+         r.zoom = 4;
+         r.lines = 20;
+         r.samples = 30;
+       }),
        {20, 30, 480, 640},
        {1, 1, 20, 30, 1, 1, 80, 120, 1, 4}},
   };

@@ -55,13 +55,17 @@ TEST(LevelMapping, LevelsForLimitsAndDevices) {
 }
 
 TEST(LevelMapping, LevelsStayBelowTheColourCount) {
-  struct Limits { std::int32_t low, high; int colours; };
-  const Limits limits[] = {{0, 3, 16}, {0, 10, 16}, {7, 9, 256}, {0, 254, 256}, {10, 200, 16},
-                           {0, 1, 2}, {0, 255, 2}, {100, 355, 16}};
+  struct Limits {
+    std::int32_t low, high;
+    int colours;
+  };
+  const Limits limits[] = {{0, 3, 16},    {0, 10, 16}, {7, 9, 256}, {0, 254, 256},
+                           {10, 200, 16}, {0, 1, 2},   {0, 255, 2}, {100, 355, 16}};
   for (const auto& l : limits) {
     LevelMapping m = make_level_mapping(8, l.low, l.high, l.colours);
     for (int v = 0; v < 256; ++v)
-      EXPECT_LT(map_sample(m, v), l.colours) << l.low << ".." << l.high << " on " << l.colours << " dn " << v;
+      EXPECT_LT(map_sample(m, v), l.colours)
+          << l.low << ".." << l.high << " on " << l.colours << " dn " << v;
   }
 }
 

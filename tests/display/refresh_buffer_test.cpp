@@ -26,7 +26,8 @@ TEST(RefreshBuffer, ActivatesAZeroScreenInMemory) {
   EXPECT_EQ(refresh.activate(640, 480, false, "C:\\REFRESH.TMP"), 480);
   EXPECT_TRUE(refresh.in_memory());
   EXPECT_EQ(store.blocks_held(), 1u);
-  for (int line : {1, 240, 480}) EXPECT_EQ(fetched_line(refresh, line), std::vector<std::uint8_t>(640, 0));
+  for (int line : {1, 240, 480})
+    EXPECT_EQ(fetched_line(refresh, line), std::vector<std::uint8_t>(640, 0));
   // Activating again gives back the old block first.
   EXPECT_EQ(refresh.activate(1024, 768, false, "C:\\REFRESH.TMP"), 768);
   EXPECT_EQ(store.blocks_held(), 1u);
@@ -42,7 +43,8 @@ TEST(RefreshBuffer, RunsLandAtTheirPlaceAndNeverOutsideIt) {
   std::vector<std::uint8_t> run(40, 7);
   refresh.store_run(run, 480, 600);
   std::vector<std::uint8_t> line = fetched_line(refresh, 480);
-  for (int s = 1; s <= 640; ++s) EXPECT_EQ(line[std::size_t(s - 1)], s >= 600 && s < 640 ? 7 : 0) << s;
+  for (int s = 1; s <= 640; ++s)
+    EXPECT_EQ(line[std::size_t(s - 1)], s >= 600 && s < 640 ? 7 : 0) << s;
 
   // Past the right edge the run is cut; off the buffer it is dropped.
   refresh.store_run(run, 10, 630);
@@ -50,7 +52,8 @@ TEST(RefreshBuffer, RunsLandAtTheirPlaceAndNeverOutsideIt) {
   refresh.store_run(run, 481, 1);
   refresh.store_run(run, 0, 1);
   line = fetched_line(refresh, 10);
-  for (int s = 1; s <= 640; ++s) EXPECT_EQ(line[std::size_t(s - 1)], (s >= 630 || s <= 34) ? 7 : 0) << s;
+  for (int s = 1; s <= 640; ++s)
+    EXPECT_EQ(line[std::size_t(s - 1)], (s >= 630 || s <= 34) ? 7 : 0) << s;
 }
 
 TEST(RefreshBuffer, WithoutAStoreTheDiskFileHoldsTheScreen) {

@@ -11,11 +11,11 @@
 
 namespace vx::testing {
 
-inline constexpr int kVga = 3;        // 640 x 480, 16 levels
-inline constexpr int kVga320 = 4;     // 320 x 200, 256 levels
-inline constexpr int kVesa640 = 20;   // 640 x 480, 256 levels
-inline constexpr int kVesa = 18;      // 1024 x 768, 256 levels
-inline constexpr int kCga = 0;        // 640 x 200, 2 levels (detected as ega without a board)
+inline constexpr int kVga = 3;       // 640 x 480, 16 levels
+inline constexpr int kVga320 = 4;    // 320 x 200, 256 levels
+inline constexpr int kVesa640 = 20;  // 640 x 480, 256 levels
+inline constexpr int kVesa = 18;     // 1024 x 768, 256 levels
+inline constexpr int kCga = 0;       // 640 x 200, 2 levels (detected as ega without a board)
 
 struct ScreenFixture {
   explicit ScreenFixture(int type = kVesa640, bool refresh = true) {
@@ -28,7 +28,9 @@ struct ScreenFixture {
           p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
   }
   void run(const std::string& line) { execute_command_line(p, line); }
-  [[nodiscard]] std::uint8_t pixel(int line, int sample) const { return p.device.read_pixel(line, sample); }
+  [[nodiscard]] std::uint8_t pixel(int line, int sample) const {
+    return p.device.read_pixel(line, sample);
+  }
   // Every screen pixel gets a level from its position, so moves show.
   void fill_pattern() {
     for (int line = 1; line <= p.device.lines(); ++line)

@@ -1,8 +1,7 @@
-#include "display/grey_ramp.h"
-
 #include <gtest/gtest.h>
 
 #include "display/device.h"
+#include "display/grey_ramp.h"
 #include "display/screen_fixture.h"
 
 namespace vx {
@@ -17,9 +16,12 @@ TEST(StretchCommand, GreyRampBetweenLowAndHigh) {
     std::vector<std::pair<int, int>> level_grey;
   };
   const Case cases[] = {
-      {"STRETCH LOW 10 HIGH 137", testing::kVesa640,
+      {"STRETCH LOW 10 HIGH 137",
+       testing::kVesa640,
        {{0, 0}, {9, 0}, {10, 0}, {11, 2}, {137, 254}, {138, 255}, {255, 255}}},
-      {"STRETCH HIGH 128", testing::kVesa640, {{0, 0}, {64, 127}, {127, 252}, {128, 254}, {129, 255}, {200, 255}}},
+      {"STRETCH HIGH 128",
+       testing::kVesa640,
+       {{0, 0}, {64, 127}, {127, 252}, {128, 254}, {129, 255}, {200, 255}}},
       {"STRETCH DNLOW 10 DNHIGH 137", testing::kVesa640, {{10, 0}, {11, 2}, {138, 255}}},
       {"STRETCH", testing::kVga, {{0, 0}, {1, 16}, {15, 240}}},
       {"STRETCH HIGH 99 LOW -4", testing::kVga, {{0, 0}, {15, 240}}},

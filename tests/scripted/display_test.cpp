@@ -28,7 +28,8 @@ TEST(DisplayCommand, EightBitFullRangeKeepsOrShiftsTheLevels) {
     s.run("DISPLAY");
     for (int line = 1; line <= 3; ++line)
       for (int sample = 1; sample <= 256; ++sample)
-        ASSERT_EQ(s.pixel(line, sample), (sample - 1) / c.divisor) << c.type << " " << line << " " << sample;
+        ASSERT_EQ(s.pixel(line, sample), (sample - 1) / c.divisor)
+            << c.type << " " << line << " " << sample;
     EXPECT_EQ(s.kept_run(2, 250, 7), s.screen_run(2, 250, 7));
     EXPECT_EQ(s.pixel(4, 1), 0);
     EXPECT_EQ(s.pixel(1, 257), 0);
@@ -45,20 +46,50 @@ TEST(DisplayCommand, LimitsAndSampleSizesGiveTheMappedLevels) {
     std::vector<int> levels;
   };
   const Case cases[] = {
-      {"0..254 is not full range", testing::kVesa640, 8, {0, 1, 253, 254, 255}, "SET HI=254", {0, 1, 253, 253, 253}},
-      {"expand 10..100 by 2", testing::kVesa640, 8, {0, 10, 11, 99, 100, 255}, "SET LO=10 HI=100",
+      {"0..254 is not full range",
+       testing::kVesa640,
+       8,
+       {0, 1, 253, 254, 255},
+       "SET HI=254",
+       {0, 1, 253, 253, 253}},
+      {"expand 10..100 by 2",
+       testing::kVesa640,
+       8,
+       {0, 10, 11, 99, 100, 255},
+       "SET LO=10 HI=100",
        {0, 0, 2, 178, 178, 178}},
-      {"compress 10..200 by 12 on 16 levels", testing::kVga, 8, {10, 21, 22, 199, 255}, "SET LO=10 HI=200",
+      {"compress 10..200 by 12 on 16 levels",
+       testing::kVga,
+       8,
+       {10, 21, 22, 199, 255},
+       "SET LO=10 HI=200",
        {0, 0, 1, 15, 15}},
-      {"16-bit 0..4095", testing::kVesa640, 16, {0, 15, 16, 1600, 4095, 60000}, "SET DNH=4095",
+      {"16-bit 0..4095",
+       testing::kVesa640,
+       16,
+       {0, 15, 16, 1600, 4095, 60000},
+       "SET DNH=4095",
        {0, 0, 1, 100, 255, 255}},
-      {"unsigned 16-bit 0..65535", testing::kVesa640, 16, {0, 255, 256, 32768, 65535}, "SET HI=65535",
+      {"unsigned 16-bit 0..65535",
+       testing::kVesa640,
+       16,
+       {0, 255, 256, 32768, 65535},
+       "SET HI=65535",
        {0, 0, 1, 128, 255}},
-      {"32-bit in the millions", testing::kVesa640, 32, {0, 1000000, 2280000, 3560000, 900000000},
-       "SET LO=1000000 HI=3560000", {0, 0, 127, 255, 255}},
+      {"32-bit in the millions",
+       testing::kVesa640,
+       32,
+       {0, 1000000, 2280000, 3560000, 900000000},
+       "SET LO=1000000 HI=3560000",
+       {0, 0, 127, 255, 255}},
       {"4-bit on 256 levels", testing::kVesa640, 4, {0, 1, 9, 15, 3}, "", {0, 16, 144, 240, 48}},
       {"4-bit on 16 levels", testing::kVga, 4, {0, 1, 9, 15, 3}, "", {0, 1, 9, 15, 3}},
-      {"1-bit on 256 levels", testing::kVesa640, 1, {0, 1, 1, 0, 1, 0, 0, 1, 1}, "", {0, 128, 128, 0, 128, 0, 0, 128, 128}},
+      {"1-bit on 256 levels",
+       testing::kVesa640,
+       1,
+       {0, 1, 1, 0, 1, 0, 0, 1, 1},
+       "",
+       {0, 128, 128, 0, 128, 0, 0, 128, 128}},
       {"1-bit on 16 levels", testing::kVga, 1, {1, 0, 1}, "", {8, 0, 8}},
   };
   for (const auto& c : cases) {
@@ -99,7 +130,8 @@ TEST(DisplayCommand, WindowKeywordsPlaceAndScaleThePicture) {
     ImageSession s;
     s.open(8, 12, 8, grid);
     s.run(c.command);
-    EXPECT_EQ(s.screen_run(c.screen_line, c.screen_sample, static_cast<int>(c.levels.size())), c.levels)
+    EXPECT_EQ(s.screen_run(c.screen_line, c.screen_sample, static_cast<int>(c.levels.size())),
+              c.levels)
         << c.command << " at " << c.screen_line << ", " << c.screen_sample;
   }
 }
@@ -140,10 +172,11 @@ TEST(DisplayCommand, DisplayedAreaAndStateAreRecorded) {
 }
 
 TEST(DisplayCommand, BadValuesStayOnTheScreenAndInTheImage) {
-  for (const char* command : {"DISPLAY SUB 0", "DISPLAY ZOOM -3", "DISPLAY SL 99999", "DISPLAY NL -1",
-                              "DISPLAY DSL 5000", "DISPLAY DSS -40 DSL -2", "DISPLAY ZOOM 30000",
-                              "DISPLAY SUB 32767", "DISPLAY NS 99999 NL 99999", "DISPLAY SS -5 SL -9",
-                              "DISPLAY ZOOM 7 DSL 470 DSS 630", "DISPLAY CENTER", "DISPLAY LEFT -99999"}) {
+  for (const char* command :
+       {"DISPLAY SUB 0", "DISPLAY ZOOM -3", "DISPLAY SL 99999", "DISPLAY NL -1", "DISPLAY DSL 5000",
+        "DISPLAY DSS -40 DSL -2", "DISPLAY ZOOM 30000", "DISPLAY SUB 32767",
+        "DISPLAY NS 99999 NL 99999", "DISPLAY SS -5 SL -9", "DISPLAY ZOOM 7 DSL 470 DSS 630",
+        "DISPLAY CENTER", "DISPLAY LEFT -99999"}) {
     ImageSession s;
     s.open(20, 30, 8, [](int, int) { return 9; });
     std::uint64_t held = s.p.allocator.total_held();
@@ -195,7 +228,8 @@ TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
 TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
   ImageSession s;
   // Sixty lines of 256 samples declared, forty in the file.
-  s.open(60, 256, 8, [](int, int) { return 3; }, "", 40 * 256);
+  s.open(
+      60, 256, 8, [](int, int) { return 3; }, "", 40 * 256);
   EXPECT_FALSE(has_memory_copy(s.p.units));
   std::uint64_t held = s.p.allocator.total_held();
   s.run("DISPLAY");
@@ -327,7 +361,8 @@ TEST(DisplayCommand, RefreshRedrawsAfterErase) {
   ImageSession s;
   s.open(30, 40, 8, [](int line, int sample) { return line + sample; });
   s.run("DISPLAY ZOOM 2 DSL 5 DSS 7");
-  std::vector<std::uint8_t> before(s.p.device.frame().levels.begin(), s.p.device.frame().levels.end());
+  std::vector<std::uint8_t> before(s.p.device.frame().levels.begin(),
+                                   s.p.device.frame().levels.end());
   s.run("ERASE");
   EXPECT_EQ(s.lit_count(), 0);
   s.run("REFRESH");
@@ -354,8 +389,9 @@ TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
     bool selected;
     bool abort;
   };
-  for (Case c : {Case{'Y', true, false}, Case{'y', true, false}, Case{'n', false, false}, Case{'Q', false, true},
-                 Case{'q', false, true}, Case{27, false, true}, Case{'\r', false, false}}) {
+  for (Case c : {Case{'Y', true, false}, Case{'y', true, false}, Case{'n', false, false},
+                 Case{'Q', false, true}, Case{'q', false, true}, Case{27, false, true},
+                 Case{'\r', false, false}}) {
     testing::ImageSession s;
     s.open(2, 2, 8, [](int, int) { return 5; });
     std::string list = s.scratch.file("CHOSEN.SEL");
@@ -393,6 +429,24 @@ TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
   EXPECT_EQ(s.p.view.dn_low, 0);
   EXPECT_EQ(s.screen_run(1, 1, 6), run_of({4, 4, 4, 4, 4, 0}));
   EXPECT_EQ(s.pixel(2, 1), 0);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, AutosetCountsTheSameSamplesAcrossWideLines) {
+  for (bool memory : {true, false}) {
+    testing::ImageSession s;
+    s.p.units.memory_switch = memory;
+    // Only the counted positions (2, 12, 22, ...) hold 200; a miscounted one shows 10.
+    s.open(3, 70000, 8, [](int, int sample) { return sample % 10 == 2 ? 200 : 10; });
+    s.run("DISPLAY AUTOSET");
+    EXPECT_EQ(s.p.view.dn_low, 201) << memory;
+    EXPECT_EQ(s.p.view.dn_high, 202) << memory;
+  }
 }
 
 }  // namespace

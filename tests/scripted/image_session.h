@@ -16,10 +16,13 @@ namespace vx::testing {
 inline constexpr int kLabelBytes = 2048;
 
 inline std::string image_label(int lines, int samples, int bits, const std::string& extra = "") {
-  return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\n" + extra +
-         "OBJECT = IMAGE\r\n  LINES = " + std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
-         "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\n  SAMPLE_TYPE = " +
-         (bits > 8 ? "LSB_UNSIGNED_INTEGER" : "UNSIGNED_INTEGER") + "\r\nEND_OBJECT\r\nEND\r\n";
+  return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = "
+         "2\r\n" +
+         extra + "OBJECT = IMAGE\r\n  LINES = " + std::to_string(lines) +
+         "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
+         "\r\n  SAMPLE_BITS = " + std::to_string(bits) +
+         "\r\n  SAMPLE_TYPE = " + (bits > 8 ? "LSB_UNSIGNED_INTEGER" : "UNSIGNED_INTEGER") +
+         "\r\nEND_OBJECT\r\nEND\r\n";
 }
 
 // Samples as the file holds them: bytes, little-endian words, or packed with
@@ -28,7 +31,8 @@ inline std::vector<std::uint8_t> stored_samples(const std::vector<std::int64_t>&
   std::vector<std::uint8_t> bytes;
   if (bits >= 8) {
     for (std::int64_t v : values)
-      for (int b = 0; b < bits / 8; ++b) bytes.push_back(static_cast<std::uint8_t>((v >> (8 * b)) & 0xFF));
+      for (int b = 0; b < bits / 8; ++b)
+        bytes.push_back(static_cast<std::uint8_t>((v >> (8 * b)) & 0xFF));
     return bytes;
   }
   int per_byte = 8 / bits;
@@ -59,12 +63,14 @@ struct ImageSession : ScreenFixture {
       image.insert(image.end(), bytes.begin(), bytes.end());
     }
     if (image.size() > keep_bytes) image.resize(keep_bytes);
-    open_file(labelled_file(image_label(lines, samples, bits, extra_label), kLabelBytes, image), bits);
+    open_file(labelled_file(image_label(lines, samples, bits, extra_label), kLabelBytes, image),
+              bits);
   }
 
   void open_file(const std::vector<std::uint8_t>& file, int bits) {
     std::string path = scratch.write("IMAGE.IMG", file);
-    OpenResult opened = open_image_for_reading(p.units, p.allocator, p.store, 0, path, label_reading_with(dialogue));
+    OpenResult opened = open_image_for_reading(p.units, p.allocator, p.store, 0, path,
+                                               label_reading_with(dialogue));
     ASSERT_EQ(opened.message, "");
     p.units.image_open = true;
     p.units.current_file = path;

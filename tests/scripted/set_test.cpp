@@ -24,7 +24,8 @@ TEST(SetCommand, DnLimitsAndTheirMessages) {
       {"SET DNLOW=10", 10, 255, "DN low :    10   DN high :   255                 "},
       {"SET HI 4095", 0, 4095, "DN low :     0   DN high :  4095                 "},
       {"SET HI=65535", 0, 65535, "DN low :     0   DN high : 65535                 "},
-      {"SET LO=1000000 HI=3560000", 1000000, 3560000, "DN low : 1000000   DN high : 3560000                 "},
+      {"SET LO=1000000 HI=3560000", 1000000, 3560000,
+       "DN low : 1000000   DN high : 3560000                 "},
       {"SET LO=-20 DNH=-19", -20, -18, "DN low :   -20   DN high :   -18                 "},
       {"SET LO=ABC", 0, 255, ""},
       {"SET PROMPT OFF", 0, 255, ""},
@@ -64,7 +65,8 @@ TEST(SetCommand, NamesChangeOnlyTheirOwnField) {
   f.run("SET PALETTE");
   EXPECT_EQ(f.p.state.palette_directory, ".\\PALETTES\\");
   f.run("set browse=/tmp/Mixed/Browse.cmd select=x.sel buffers=d:\\bufs\\");
-  EXPECT_EQ(f.p.state.browse_file, "/tmp/Mixed/Browse.cmd");  // names keep the case they were typed in
+  EXPECT_EQ(f.p.state.browse_file,
+            "/tmp/Mixed/Browse.cmd");  // names keep the case they were typed in
   EXPECT_EQ(f.p.state.select_file_name, "x.sel");
   EXPECT_EQ(f.p.state.buffer_directory, "d:\\bufs\\");
   f.run("SET BROWSE");
