@@ -50,7 +50,7 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
     }
     if (reading.left && !first) return '.';
     first = false;
-    if (host.key_waiting()) return read_key_code(host);
+    if (host.key_ends_wait()) return read_key_code(host);
     host.present(device.frame());
     host.wait_ms(kPollMs);
   }

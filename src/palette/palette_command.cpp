@@ -115,7 +115,7 @@ void edit_palette(Program& p) {
         else
           acted = false;
       }
-      if (editing && (!mouse || p.host.key_waiting())) {
+      if (editing && (!mouse || p.host.key_ends_wait())) {
         int key = p.host.read_key();
         const bool extended = key == keys::kExtended;
         if (extended) key = p.host.read_key();
@@ -141,7 +141,7 @@ void cycle_palette(Program& p) {
   double elapsed_seconds = 0.0;
   bool keep = false;
   while (true) {
-    if (p.host.key_waiting()) {
+    if (p.host.key_ends_wait()) {
       const int key = p.host.read_key();
       if (key == keys::kExtended) static_cast<void>(p.host.read_key());
       keep = key == 'S' || key == 's';

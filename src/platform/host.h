@@ -65,6 +65,10 @@ class Host {
   // QuitRequest, Ctrl-C throws FatalStop{"User Aborted"}.
   [[nodiscard]] virtual bool key_waiting() = 0;
   [[nodiscard]] virtual int read_key() = 0;
+  // For loops that run until a key (palette cycling): whether that key is
+  // there. Interactive front ends answer as key_waiting(); a script answers
+  // yes when its next byte (or its end) is there, since that byte is the key.
+  [[nodiscard]] virtual bool key_ends_wait() { return key_waiting(); }
 
   // Mouse.
   [[nodiscard]] virtual bool mouse_present() = 0;

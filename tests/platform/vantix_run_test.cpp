@@ -83,3 +83,19 @@ TEST(VantixRun, CtrlCIsTheFatalStop) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A loop that runs until a key takes the script's next byte as that key, and
+// the end of the script as well, so a script can never hang in it.
+TEST(VantixRun, PaletteCyclingEndsOnTheScriptsNextKey) {
+  for (const char* script : {"PAL CYC 1\nxEXIT\n", "PAL CYC 2\n"}) {
+    testing::ChildProcess child({"--headless"});
+    run_to_end(child, script);
+    EXPECT_EQ(child.status, 0) << script << child.err;
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_host.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,13 @@ std::optional<unsigned char> HeadlessHost::next_byte() {
 bool HeadlessHost::key_waiting() {
   stop_if_interrupted();
   return false;
+}
+
+bool HeadlessHost::key_ends_wait() {
+  stop_if_interrupted();
+  if (input_ended_) return true;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) > 0;
 }
 
 int HeadlessHost::read_key() {

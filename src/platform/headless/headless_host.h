@@ -19,6 +19,7 @@ class HeadlessHost : public Host {
  public:
   [[nodiscard]] bool key_waiting() override;
   [[nodiscard]] int read_key() override;
+  [[nodiscard]] bool key_ends_wait() override;
   [[nodiscard]] bool mouse_present() override { return false; }
   [[nodiscard]] MouseReading read_mouse() override { return {}; }
   [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
