@@ -26,7 +26,7 @@ std::string scratch_name(const char* extension) {
 void read_some_lines(vx::ImageUnits& units) {
   const vx::UnitDescriptor& image = units.unit[0];
   const int bits = image.sample_bits;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32) return;
+  if (!vx::usable_sample_bits(bits)) return;
   std::int32_t count = std::min(image.samples, 4096);
   if (count < 1) return;
   std::vector<std::uint8_t> run(static_cast<std::size_t>(vx::sample_bytes(bits, count)));

@@ -29,7 +29,6 @@ void show_geometry(Program& p, const UnitDescriptor& image) {
   p.messages.print_on(MessageLine::kSecondToLast, text);
 }
 
-bool usable_bits(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 32; }
 
 void fail_in_batch(Program& p) {
   if (!p.state.batch_active()) return;
@@ -68,7 +67,7 @@ void file_command(Program& p) {
   }
   if (opened.compressed) return;
   const UnitDescriptor& image = p.units.unit[0];
-  if (!usable_bits(image.sample_bits)) {
+  if (!usable_sample_bits(image.sample_bits)) {
     p.messages.print_on(MessageLine::kTop, "Non valid bits per sample");
     static_cast<void>(close_image(p.units, 0));
     return;
