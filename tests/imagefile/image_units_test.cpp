@@ -1,6 +1,7 @@
 #include "imagefile/image_units.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -218,6 +219,9 @@ TEST_F(ImageUnitsTest, HeadersDeclaringMoreThanTheFileHoldsReserveNothing) {
 
 TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
   std::filesystem::create_directories(scratch.file("FOLDER.IMG"));
+  // A pipe would block the open until a writer came.
+  ASSERT_EQ(::mkfifo(scratch.file("PIPE.IMG").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(scratch.file("PIPE.GIF").c_str(), 0600), 0);
   std::string past_end = keyword_label(512, 1, geometry(2, 4, 8));
   past_end.replace(past_end.find("^IMAGE = 2"), 10, "^IMAGE = 9");
   struct Case {
@@ -230,6 +234,8 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
       {"EMPTY.IMG", {}, true, "Seek beyond end of file : "},
       {"FOLDER.IMG", {}, false, "Error opening file : "},
       {"MISSING.IMG", {}, false, "Error opening file : "},
+      {"PIPE.IMG", {}, false, "Error opening file : "},
+      {"PIPE.GIF", {}, false, "Error in opening GIF file"},
       {"PAST.IMG", testing::text_bytes(past_end), true, "Image data lies beyond the end of the file."},
   };
   for (const Case& c : cases) {
