@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ void read_some_lines(vx::ImageUnits& units) {
   if (count < 1) return;
   std::vector<std::uint8_t> run(static_cast<std::size_t>(vx::sample_bytes(bits, count)));
   std::vector<std::int32_t> values(static_cast<std::size_t>(count));
-  for (std::int32_t line : {1, image.lines / 2, image.lines, image.lines + 1}) {
+  for (std::int32_t line : {1, image.lines / 2, image.lines, image.lines < INT32_MAX ? image.lines + 1 : image.lines}) {
     static_cast<void>(vx::read_samples(units, 0, line, 1, count, run));
     static_cast<void>(vx::read_line_values(units, 0, line, 1, count, values));
   }
