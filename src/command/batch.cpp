@@ -1,20 +1,122 @@
 #include "command/batch.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "command/keywords.h"
+#include "command/text_lines.h"
 
 namespace vx {
 
-BatchLine read_batch_line(Program& p) {
-  std::FILE* file = p.state.batch_stack.back().get();
-  std::string line;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-  if (c == EOF && line.empty()) {
-    p.state.batch_stack.pop_back();
-    return {"DONE", false};
+namespace {
+
+constexpr std::size_t kLabelLineMax = 79;
+constexpr int kDelayMs = 500;
+constexpr int kSelectErrorLine = 14;
+
+// A labelled file starts after its END line; any other file at its first line.
+void skip_label_if_any(std::FILE* file) {
+  auto first = read_text_line(file, kLabelLineMax, true);
+  if (first && starts_keyword_label(first->text)) {
+    skip_keyword_label(file, kLabelLineMax);
+    return;
   }
-  while (!line.empty() && (line.back() == '\r')) line.pop_back();
-  return {line, line.starts_with(";")};
+  std::rewind(file);
+}
+
+void end_innermost_level(Program& p) {
+  p.state.batch_stack.pop_back();
+  p.state.select_file.reset();
+  p.state.batch_abort_request = false;
+}
+
+// A ";" starts a remark; at the start of the line the whole line is one.
+bool cut_at_remark(std::string& text) {
+  std::size_t at = text.find(';');
+  if (at == std::string::npos) return false;
+  text.resize(at);
+  return at == 0;
+}
+
+bool begins_with_word(const std::string& text, std::string_view word) {
+  return to_upper_ascii(text.substr(0, word.size())) == word;
+}
+
+void open_select_file(Program& p) {
+  p.state.select_file = open_text(p.state.select_file_name, "w");
+  if (p.state.select_file) return;
+  p.messages.set_position(kSelectErrorLine, 1);
+  p.messages.print("Error in opening Select file");
+}
+
+void pause_batch(Program& p, const std::string& text) {
+  Keyword<std::int16_t> seconds = get_integer(to_upper_ascii(text), "PAU", 0);
+  if (seconds.has_value()) {
+    p.host.wait_ms(std::max(0, static_cast<int>(seconds.value)) * 1000);
+    return;
+  }
+  p.messages.print_on(MessageLine::kTop, "Pausing - Type any key to continue...");
+  (void)p.messages.wait_for_key();
+}
+
+}  // namespace
+
+// BATCH [file]
+void batch_command(Program& p) {
+  std::string name = get_typed_text(p.command_line, p.typed_line, "BAT", "BATCH.CMD").value;
+  if (p.state.batch_stack.size() >= kBatchLevelsMax) {
+    // A file that runs itself would otherwise multiply its levels without end.
+    p.state.batch_stack.clear();
+    p.state.select_file.reset();
+    p.state.batch_abort_request = false;
+    p.messages.print_on(MessageLine::kTop, "Batch files nested more than 10 deep, batch run stopped.");
+    return;
+  }
+  OwnedFile file = open_text(name, "r");
+  if (!file) {
+    p.messages.print_on(MessageLine::kTop, "File not found.");
+    return;
+  }
+  skip_label_if_any(file.get());
+  p.state.batch_stack.push_back(std::move(file));
+}
+
+BatchLine read_batch_line(Program& p) {
+  std::optional<TextLine> read;
+  if (!p.state.batch_abort_request) read = read_text_line(p.state.batch_stack.back().get(), kCommandLineMax, true);
+  BatchLine line{"DONE", false};
+  if (read) {
+    line.text = without_carriage_return(std::move(read->text));
+    line.comment = cut_at_remark(line.text);
+    if (begins_with_word(line.text, "SEL")) open_select_file(p);
+    if (begins_with_word(line.text, "PAU")) pause_batch(p, line.text);
+  } else {
+    end_innermost_level(p);
+  }
+  if (p.state.prompt) p.messages.print_on(MessageLine::kBottom, line.text);
+  if (p.state.delay) p.host.wait_ms(kDelayMs);
+  return line;
+}
+
+// LOG ON | OPEN [file] | OFF | CLOSE
+void log_command(Program& p) {
+  const std::string& line = p.command_line;
+  if (keyword_present(line, "CLO") || keyword_present(line, "OFF")) {
+    if (p.state.log_on()) std::fflush(p.state.log.get());
+    p.state.log.reset();
+    return;
+  }
+  std::string name = "VANTIX.LOG";
+  if (!keyword_present(line, "ON")) {
+    Keyword<std::string> open = get_typed_text(line, p.typed_line, "OPE", "VANTIX.LOG");
+    if (!open.present()) return;
+    name = open.value;
+  }
+  OwnedFile file = open_text(name, "w");
+  if (!file) {
+    p.messages.print_on(MessageLine::kTop, "Couldn't open log file");
+    return;
+  }
+  p.state.log = std::move(file);
 }
 
 }  // namespace vx

@@ -15,6 +15,8 @@ namespace vx {
 
 namespace {
 
+constexpr int kInvalidPauseMs = 250;
+
 // Lines that begin with these did their work in batch pre-processing.
 bool batch_only_line(const std::string& line) {
   return line.starts_with("PAU") || line.starts_with("SEL");
@@ -47,6 +49,9 @@ void unrecognised(Program& p) {
   if (batch_only_line(line)) return;
   p.messages.print_on(MessageLine::kBottom, "INVALID! ");
   p.host.bell();
+  // Long enough to be read before the next prompt takes the line.
+  p.present(true);
+  p.host.wait_ms(kInvalidPauseMs);
 }
 
 void log_line(Program& p) {

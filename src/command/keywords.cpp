@@ -107,6 +107,15 @@ Keyword<std::string> get_text(std::string_view line, std::string_view key,
   return {std::move(scan.value), KeywordStatus::kValue};
 }
 
+Keyword<std::string> get_typed_text(std::string_view line, std::string_view typed,
+                                    std::string_view key, std::string_view fallback) {
+  Keyword<std::string> found = get_text(line, key, fallback);
+  if (!found.has_value() || to_upper_ascii(typed) != line) return found;
+  std::size_t after = keyword_position(line, key) + key.size();
+  std::string spliced = std::string(line.substr(0, after)) + std::string(typed.substr(after));
+  return get_text(spliced, key, fallback);
+}
+
 int match_word(std::string_view line, std::string_view word_list) {
   std::vector<std::string_view> words;
   for (std::size_t pos = 0; pos < word_list.size();) {

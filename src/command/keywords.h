@@ -32,6 +32,10 @@ struct Keyword {
 [[nodiscard]] Keyword<float> get_real(std::string_view line, std::string_view key, float fallback);
 [[nodiscard]] Keyword<std::string> get_text(std::string_view line, std::string_view key,
                                             std::string_view fallback);
+// The text getter on the upper-cased line, with the value taken from the same
+// place of the line as typed: file names keep their case.
+[[nodiscard]] Keyword<std::string> get_typed_text(std::string_view line, std::string_view typed,
+                                                  std::string_view key, std::string_view fallback);
 // True when the key stands at the start of a word (its value is not examined).
 [[nodiscard]] bool keyword_present(std::string_view line, std::string_view key);
 // Position of the key's first occurrence when it is at a word start, else npos.

@@ -36,7 +36,7 @@ struct Program {
   Palettes palettes;
   DisplayState view;
   Cursor cursor;
-  RefreshBuffer refresh;
+  RefreshBuffer refresh{&store};
   ImageUnits units;
   ImageBuffers buffers;
   std::string command_line;  // upper-cased before dispatch

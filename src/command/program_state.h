@@ -29,6 +29,8 @@ struct ProgramState {
   // Batch files: the innermost level is the back of the stack.
   std::vector<OwnedFile> batch_stack;
   bool batch_abort_request = false;
+  // Names of images chosen while a batch level runs (SELECT lines open it).
+  OwnedFile select_file;
   [[nodiscard]] bool batch_active() const { return !batch_stack.empty(); }
   [[nodiscard]] int batch_depth() const { return static_cast<int>(batch_stack.size()) - 1; }
 
@@ -39,6 +41,10 @@ struct ProgramState {
   std::string startup_directory;
   bool mouse_present = false;
   int refresh_line_count = 0;
+
+  // Masks of the file selection menu: images (FILE) and palettes.
+  std::string image_mask = "*.*";
+  std::string palette_mask = "*.*";
 
   // Up and Down at the command prompt walk these.
   std::vector<std::string> command_history;

@@ -19,6 +19,9 @@ void release_resources(Program& p) {
     p.state.log.reset();
   }
   p.state.batch_stack.clear();
+  p.state.select_file.reset();
+  p.refresh.close_file();
+  p.refresh.release();
   if (!p.state.startup_directory.empty()) change_directory(p.state.startup_directory);
 }
 

@@ -4,6 +4,7 @@
 
 #include "command/command_loop.h"
 #include "command/keywords.h"
+#include "display/cursor.h"
 #include "display/text_drawing.h"
 #include "platform/paths.h"
 
@@ -46,15 +47,21 @@ void run_startup_command(Program& p, const std::string& argument) {
 
 void start_up(Program& p, const std::vector<std::string>& arguments) {
   p.device.choose_display_type();
+  reset_cursor(p.cursor, p.device);
   p.messages.set_position(p.device.text_sizes().normal + 5, 1);
+  p.state.refresh_line_count = 0;
+  p.view = DisplayState{};
   p.state.startup_directory = current_directory();
+  p.state.mouse_present = p.host.mouse_present();
   read_environment(p.state);
   if (!arguments.empty()) {
     run_startup_command(p, arguments.front());
   } else {
     draw_title_screen(p);
-    p.messages.print_on(MessageLine::kSecondToLast, "Type HELP for help");
   }
+  // Kept in memory only: a disk copy is made when SET REFRESH ON asks for it.
+  p.state.refresh_line_count = p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  if (arguments.empty()) p.messages.print_on(MessageLine::kSecondToLast, "Type HELP for help");
   p.present();
 }
 

@@ -5,6 +5,8 @@
 
 #include "command/keywords.h"
 #include "command/program.h"
+#include "display/cursor.h"
+#include "display/screen_commands.h"
 #include "display/text_drawing.h"
 
 namespace vx {
@@ -40,8 +42,8 @@ std::string ask_for_text(Program& p) {
 // TEXT 'text' [LINE=l] [SAMPLE=s] [NOPROMPT]
 void text_command(Program& p) {
   const std::string& line = p.command_line;
-  const int at_line = get_integer(line, "LIN", 0).value;
-  const int at_sample = get_integer(line, "SAM", 0).value;
+  int at_line = get_integer(line, "LIN", 0).value;
+  int at_sample = get_integer(line, "SAM", 0).value;
   const bool no_prompt = keyword_present(line, "NOP");
   const Keyword<std::string> value = get_text(line, "TEX", "");
   const bool given = value.has_value() && !value.value.starts_with("NOP");
@@ -51,13 +53,19 @@ void text_command(Program& p) {
     text = quoted_text(p.typed_line, value.value);
   } else {
     text = ask_for_text(p);
-    // Without NOPROMPT, REFRESH is to rebuild the picture under the prompt here
-    // once the refresh buffer is in place.
+    // The prompt leaves no hole in the picture.
+    if (!no_prompt) refresh_command(p);
   }
 
   if (at_line == 0 || at_sample == 0) {
-    p.messages.print_on(MessageLine::kTop, "TEXT needs LINE and SAMPLE.");
-    return;
+    if (no_prompt) {
+      p.messages.print_on(MessageLine::kBottom, std::string(80, ' '));
+    } else {
+      p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
+      ScreenPoint point = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+      at_line = point.line;
+      at_sample = point.sample;
+    }
   }
   p.messages.set_position(at_line - p.device.text_sizes().normal, at_sample);
   p.messages.print_at_position(text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "command/command_loop.h"
+#include "command/file_menu_screen.h"
 #include "command/keywords.h"
 #include "command/label_dialogue_screen.h"
 #include "support/stops.h"
@@ -47,8 +48,9 @@ void file_command(Program& p) {
   std::string name = typed_file_name(p);
   // Without a name, or with a mask, the file is to be chosen from a menu.
   if (name.empty() || name.find_first_of("*?") != std::string::npos) {
-    p.messages.print_on(MessageLine::kTop, "Not implemented yet.");
-    return;
+    std::optional<std::string> chosen = choose_image_file(p, name);
+    if (!chosen) return;
+    name = *chosen;
   }
   if (p.units.image_open) {
     if (report_if_not_empty(p, close_image(p.units, 0))) return;

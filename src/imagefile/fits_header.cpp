@@ -16,7 +16,8 @@ bool is_end_card(const std::uint8_t* card) {
 
 // Cards up to and including the END card, rounded up to whole 2880-byte
 // blocks. A file with no END card is all header: its size, rounded up.
-std::int64_t fits_header_bytes(const LabelFileReader& read_file, std::span<const std::uint8_t> block) {
+std::int64_t fits_header_bytes(const LabelFileReader& read_file,
+                               std::span<const std::uint8_t> block) {
   std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kFitsBlockBytes * 16));
   std::int64_t offset = 0;
   for (;;) {
@@ -30,10 +31,12 @@ std::int64_t fits_header_bytes(const LabelFileReader& read_file, std::span<const
     std::size_t whole_cards = got / kCardBytes * kCardBytes;
     for (std::size_t at = 0; at < whole_cards; at += kCardBytes) {
       if (is_end_card(&chunk[at])) offset += static_cast<std::int64_t>(at) + kCardBytes;
-      if (is_end_card(&chunk[at])) return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
+      if (is_end_card(&chunk[at]))
+        return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
     }
     offset += static_cast<std::int64_t>(got);
-    if (got < chunk.size()) return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
+    if (got < chunk.size())
+      return (offset + kFitsBlockBytes - 1) / kFitsBlockBytes * kFitsBlockBytes;
   }
 }
 

@@ -17,11 +17,14 @@ struct ImageDescriptor {
   std::int32_t lines = 0;
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
-  std::int64_t line_length = 0;   // bytes from the start of one line to the next
-  std::int64_t prefix_bytes = 0;  // before the first sample of every line
-  std::int64_t suffix_bytes = 0;  // after the last sample (only enters line_length)
-  std::int64_t image_start = 0;   // byte offset of the first line in the image file
-  std::int64_t header_bytes = 0;  // first line's offset when image_start is 0
+  std::int64_t line_length = 0;     // bytes from the start of one line to the next
+  std::int64_t prefix_bytes = 0;    // before the first sample of every line
+  std::int64_t suffix_bytes = 0;    // after the last sample (only enters line_length)
+  std::int64_t image_start = 0;     // byte offset of the first line in the image file
+  // First line's offset when image_start is 0: a keyword label's image start,
+  // or the header size (LBLSIZE plus NLB lines; FITS cards to END in whole
+  // 2880-byte blocks, the whole file rounded up when it has no END card).
+  std::int64_t header_bytes = 0;
   std::string detached_image_file;  // empty: the image is in the label's file
   std::string palette_file;
   std::int64_t palette_offset = 0;    // 0: none
@@ -38,7 +41,7 @@ struct ImageDescriptor {
   // Readers apply it after putting the bytes in order; unsigned_samples is
   // set too.
   bool fits_zero_offset = false;
-  int label_kind_flag = 0;     // 1 after a keyword label, 0 after FITS
+  int label_kind_flag = 0;  // 1 after a keyword label, 0 after FITS
   int spectral_table_flag = 1;
   float start_wavelength = 0.0f;
   float wavelength_interval = 1.0f;

@@ -83,13 +83,16 @@ std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset, std:
   return done;
 }
 
-// Bytes from a byte offset of the unit's file, for the label reader; fewer at its end.
+}  // namespace
+
 std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
   std::int64_t available = units.records.data_bytes(unit);
   if (offset < 0 || available <= offset) return 0;
   auto wanted = std::min<std::uint64_t>(out.size(), static_cast<std::uint64_t>(available - offset));
   return read_file_run(units, unit, offset, out.first(static_cast<std::size_t>(wanted)));
 }
+
+namespace {
 
 // Reads the first block of the unit's file, skipping an attribute block.
 std::string read_first_block(ImageUnits& units, int unit, std::vector<std::uint8_t>& block,

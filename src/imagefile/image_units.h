@@ -163,5 +163,9 @@ struct ImageGeometry {
                                         std::int32_t first_sample, std::int32_t count,
                                         std::span<const std::uint8_t> source);
 [[nodiscard]] std::string close_image(ImageUnits& units, int unit);
+// Bytes of the unit's file from a byte offset (past an attribute block); how
+// many it got, fewer at the end of the file.
+[[nodiscard]] std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset,
+                                          std::span<std::uint8_t> out);
 
 }  // namespace vx

@@ -34,8 +34,8 @@ GenericPointer generic_pointer(std::string_view name) {
 }
 
 bool is_keyword_file_type(std::string_view file_type) {
-  static constexpr std::array<std::string_view, 9> kTypes{"IMAGE", "SPECT", "POSIT", "INTEN", "LHC_P",
-                                                         "RHC_P", "TABLE", "TEXT",  "LABEL"};
+  static constexpr std::array<std::string_view, 9> kTypes{
+      "IMAGE", "SPECT", "POSIT", "INTEN", "LHC_P", "RHC_P", "TABLE", "TEXT", "LABEL"};
   for (std::string_view type : kTypes) {
     if (file_type.starts_with(type)) return true;
   }
@@ -111,40 +111,163 @@ void read_byte_order(LabelText& label, ImageDescriptor& descriptor) {
   descriptor.unsigned_samples = value.find("UNSIGNED") != std::string_view::npos;
 }
 
+struct RecordLayout {
+  std::int32_t record_bytes = 512;
+  std::int32_t file_records = 513;
+  std::int32_t label_records = 1;
+  std::int32_t label_record_bytes = 512;
+  std::int32_t header_records = 0;
+  std::int32_t header_record_bytes = 512;
+  [[nodiscard]] std::int64_t header_start() const {
+    return saturating_product(header_record_bytes, header_records);
+  }
+  [[nodiscard]] std::int64_t label_end() const {
+    return saturating_sum(header_start(), saturating_product(label_record_bytes, label_records));
+  }
+};
+
+RecordLayout read_record_layout(LabelText& label) {
+  RecordLayout layout;
+  layout.record_bytes = label.integer("RECORD_BYTES", 512).value;
+  layout.file_records = label.integer("FILE_RECORDS", 513).value;
+  layout.label_records = label.integer("LABEL_RECORDS", 1).value;
+  layout.label_record_bytes = label.integer("LABEL_RECORD_BYTES", layout.record_bytes).value;
+  layout.header_records = label.integer("HEADER_RECORDS", 0).value;
+  layout.header_record_bytes = label.integer("HEADER_RECORD_BYTES", layout.record_bytes).value;
+  return layout;
+}
+
+// The histogram and palette objects inside the file, and a palette file.
+void read_table_offsets(LabelText& label, std::int32_t record_bytes, ImageDescriptor& descriptor) {
+  LabelField<std::int64_t> histogram = label.long_integer("^IMAGE_HISTOGRAM", 0);
+  if (histogram.value != 0) {
+    descriptor.histogram_offset = pointer_offset(histogram.value, histogram.in_bytes, record_bytes);
+  }
+  LabelField<std::int64_t> palette = label.long_integer("^PALETTE", 0);
+  if (palette.value != 0) {
+    descriptor.palette_offset = pointer_offset(palette.value, palette.in_bytes, record_bytes);
+  }
+  if (palette.status == kLabelUnusable)
+    descriptor.palette_file = label.string("^PALETTE", "").value;
+}
+
+struct Pointer {
+  std::int64_t record = 0;
+  bool in_bytes = false;
+};
+
+// Without an object the first pointer of a known kind gives the image start.
+Pointer first_pointer(LabelText& label) {
+  Pointer pointer;
+  for (std::string_view key :
+       {"^IMAGE ", "^SPECT", "^POSIT", "^INTEN", "^LHC_P", "^RHC_P", "^TABLE", "^TEXT", "^LABEL"}) {
+    LabelField<std::int32_t> record = label.integer(key, 0);
+    pointer = {record.value, record.in_bytes};
+    if (record.found()) break;
+  }
+  return pointer;
+}
+
+// Lines, then the record bytes that make samples (and sample bits) default.
+std::int32_t read_lines(LabelText& label, const RecordLayout& layout, ImageDescriptor& descriptor) {
+  std::int64_t records_after_label = layout.file_records;
+  if (descriptor.header_bytes != 0 && layout.record_bytes > 0) {
+    records_after_label =
+        layout.file_records - (descriptor.header_bytes - 1) / layout.record_bytes - 1;
+  }
+  LabelField<std::int32_t> image_records =
+      label.integer("IMAGE_RECORDS", clamp_count(records_after_label));
+  descriptor.lines = first_integer(label, {"IMAGE_LINES", "LINES", "ROWS"}, image_records.value);
+  if (!image_records.found()) image_records.value = descriptor.lines;
+
+  std::int32_t record_bytes =
+      first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, layout.record_bytes);
+  record_bytes = label.integer("RECORD_BYTES", record_bytes).value;
+  // Lines per record; a label with more records than lines counts one.
+  std::int32_t per_record = image_records.value > 0 ? descriptor.lines / image_records.value : 0;
+  per_record = std::max(per_record, 1);
+  std::int32_t image_record_bytes = clamp_count(saturating_product(per_record, record_bytes));
+  return label.integer("IMAGE_RECORD_BYTES", image_record_bytes).value / per_record;
+}
+
+void read_sample_layout(LabelText& label, std::int32_t record_bytes, ImageDescriptor& descriptor) {
+  descriptor.sample_bits = first_integer(label, {"SAMPLE_BITS", "COLUMN_BITS"},
+                                         default_sample_bits(record_bytes, descriptor.samples));
+  std::string column_name = label.string("COLUMN_NAME", " ").value;
+  bool spectral = column_name.starts_with("(WAVELENGTH") || column_name.starts_with("(POSITION");
+  descriptor.spectral_table_flag = spectral ? 0 : 1;
+  descriptor.most_significant_first = spectral;
+  descriptor.prefix_bytes = label.integer("LINE_PREFIX_BYTES", 0).value;
+  descriptor.suffix_bytes = label.integer("LINE_SUFFIX_BYTES", 0).value;
+  // Whatever record size the label gives: lines may span records.
+  descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples) +
+                           descriptor.prefix_bytes + descriptor.suffix_bytes;
+  read_byte_order(label, descriptor);
+}
+
+void read_spectral_and_map_values(LabelText& label, ImageDescriptor& descriptor) {
+  descriptor.start_wavelength = label.real("START_WAVELENGTH", 0.0f).value;
+  descriptor.wavelength_interval = label.real("WAVELENGTH_INTERVAL", 1.0f).value;
+  descriptor.wavelength_unit = label.string("WAVELENGTH_UNIT", "PIXEL").value;
+  descriptor.maximum_latitude = label.real("MAXIMUM_LATITUDE", 0.0f).value;
+  descriptor.minimum_latitude = label.real("MINIMUM_LATITUDE", 0.0f).value;
+  descriptor.maximum_longitude = label.real("MAXIMUM_LONGITUDE", 0.0f).value;
+  descriptor.minimum_longitude = label.real("MINIMUM_LONGITUDE", 0.0f).value;
+}
+
+// Older labels name the image and palette files without pointers.
+void read_older_file_names(LabelText& label, std::int64_t header_start,
+                           ImageDescriptor& descriptor) {
+  if (descriptor.detached_image_file.empty()) {
+    LabelField<std::string> image_file = label.string("IMAGE_POINTER", "");
+    descriptor.detached_image_file = image_file.value;
+    if (image_file.found()) {
+      descriptor.image_start = header_start;
+      descriptor.header_bytes = std::max<std::int64_t>(header_start, 0);
+    }
+  }
+  if (descriptor.palette_file.empty())
+    descriptor.palette_file = label.string("PALETTE_POINTER", "").value;
+}
+
+// The selected object's pointer: under its own name, else under the key of
+// its kind; a quoted file name makes the image detached.
+Pointer object_pointer(LabelText& label, const std::string& object_name,
+                       ImageDescriptor& descriptor, std::string& file_type) {
+  GenericPointer generic = generic_pointer(object_name);
+  std::string key = descriptor.object_key + " ";
+  LabelField<std::int32_t> record = label.integer(key, 0);
+  if (record.status == kLabelAbsent && !generic.key.empty()) {
+    key = descriptor.object_key = std::string(generic.key);
+    record = label.integer(key, 0);
+  }
+  Pointer pointer{record.value, record.in_bytes};
+  if (record.status != kLabelAbsent && !generic.file_type.empty())
+    file_type = std::string(generic.file_type);
+  if (record.status == kLabelUnusable) {
+    LabelField<std::string> name = label.string(key, "");
+    descriptor.detached_image_file = name.value;
+    pointer = {name.status > kLabelFound ? name.status - 1 : 1, name.in_bytes};
+  }
+  return pointer;
+}
+
 }  // namespace
 
 void read_keyword_or_other_label(LabelText& label, const std::string& object_name,
                                  ImageDescriptor& descriptor, LabelDialogue& dialogue,
                                  const LabelFileReader& read_file, const LabelOptions& options) {
   LabelField<std::string> file_type = label.string("FILE_TYPE", " ");
-  std::int64_t pointer = 1;
-  bool in_bytes = false;
+  Pointer pointer{1, false};
   if (file_type.status == kLabelAbsent && !object_name.empty()) {
-    GenericPointer generic = generic_pointer(object_name);
-    std::string key = descriptor.object_key + " ";
-    LabelField<std::int32_t> record = label.integer(key, 0);
-    if (record.status == kLabelAbsent && !generic.key.empty()) {
-      key = descriptor.object_key = std::string(generic.key);
-      record = label.integer(key, 0);
-    }
-    pointer = record.value;
-    in_bytes = record.in_bytes;
-    if (record.status != kLabelAbsent && !generic.file_type.empty()) {
-      file_type.value = std::string(generic.file_type);
-    }
-    if (record.status == kLabelUnusable) {
-      // A quoted file name, perhaps with the record where the image starts.
-      LabelField<std::string> name = label.string(key, "");
-      descriptor.detached_image_file = name.value;
-      pointer = name.status > kLabelFound ? name.status - 1 : 1;
-      in_bytes = name.in_bytes;
-    }
+    pointer = object_pointer(label, object_name, descriptor, file_type.value);
   }
   if (is_keyword_file_type(file_type.value)) {
-    read_keyword_label(label, pointer, in_bytes, descriptor, options);
+    read_keyword_label(label, pointer.record, pointer.in_bytes, descriptor, options);
   } else if (label.string("TYPE", " ").value == "IMAGE") {
     read_lblsize_header(label, descriptor);
-  } else if (std::string simple = label.string("SIMPLE", " ").value; simple == "T" || simple == "F") {
+  } else if (std::string simple = label.string("SIMPLE", " ").value;
+             simple == "T" || simple == "F") {
     read_fits_header(label, descriptor, dialogue, read_file);
     descriptor.label_kind_flag = 0;
   } else {
@@ -154,86 +277,21 @@ void read_keyword_or_other_label(LabelText& label, const std::string& object_nam
 
 void read_keyword_label(LabelText& label, std::int64_t pointer_record, bool pointer_in_bytes,
                         ImageDescriptor& descriptor, const LabelOptions& options) {
-  std::int32_t record_bytes = label.integer("RECORD_BYTES", 512).value;
-  std::int32_t file_records = label.integer("FILE_RECORDS", 513).value;
-  std::int32_t label_records = label.integer("LABEL_RECORDS", 1).value;
-  std::int32_t label_record_bytes = label.integer("LABEL_RECORD_BYTES", record_bytes).value;
-  std::int32_t header_records = label.integer("HEADER_RECORDS", 0).value;
-  std::int32_t header_record_bytes = label.integer("HEADER_RECORD_BYTES", record_bytes).value;
-
-  LabelField<std::int64_t> histogram = label.long_integer("^IMAGE_HISTOGRAM", 0);
-  if (histogram.value != 0) {
-    descriptor.histogram_offset = pointer_offset(histogram.value, histogram.in_bytes, record_bytes);
-  }
-  LabelField<std::int64_t> palette = label.long_integer("^PALETTE", 0);
-  if (palette.value != 0) {
-    descriptor.palette_offset = pointer_offset(palette.value, palette.in_bytes, record_bytes);
-  }
-  if (palette.status == kLabelUnusable) descriptor.palette_file = label.string("^PALETTE", "").value;
-
-  if (descriptor.object_key == "^") {
-    for (std::string_view key : {"^IMAGE ", "^SPECT", "^POSIT", "^INTEN", "^LHC_P", "^RHC_P", "^TABLE",
-                                 "^TEXT", "^LABEL"}) {
-      LabelField<std::int32_t> record = label.integer(key, 0);
-      pointer_record = record.value;
-      pointer_in_bytes = record.in_bytes;
-      if (record.found()) break;
-    }
-  }
-  std::int64_t header_start = saturating_product(header_record_bytes, header_records);
+  RecordLayout layout = read_record_layout(label);
+  read_table_offsets(label, layout.record_bytes, descriptor);
+  Pointer pointer{pointer_record, pointer_in_bytes};
+  if (descriptor.object_key == "^") pointer = first_pointer(label);
   descriptor.image_start =
-      pointer_record != 0 ? pointer_offset(pointer_record, pointer_in_bytes, record_bytes)
-                          : saturating_sum(header_start, saturating_product(label_record_bytes, label_records));
+      pointer.record != 0 ? pointer_offset(pointer.record, pointer.in_bytes, layout.record_bytes)
+                          : layout.label_end();
   descriptor.header_bytes = std::max<std::int64_t>(descriptor.image_start, 0);
 
-  std::int64_t records_after_label = file_records;
-  if (descriptor.header_bytes != 0 && record_bytes > 0) {
-    records_after_label = file_records - (descriptor.header_bytes - 1) / record_bytes - 1;
-  }
-  LabelField<std::int32_t> image_records = label.integer("IMAGE_RECORDS", clamp_count(records_after_label));
-  descriptor.lines = first_integer(label, {"IMAGE_LINES", "LINES", "ROWS"}, image_records.value);
-  if (!image_records.found()) image_records.value = descriptor.lines;
-
-  record_bytes = first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, record_bytes);
-  record_bytes = label.integer("RECORD_BYTES", record_bytes).value;
-  // Lines per record; a label with more records than lines counts one.
-  std::int32_t per_record = image_records.value > 0 ? descriptor.lines / image_records.value : 0;
-  per_record = std::max(per_record, 1);
-  record_bytes = label.integer("IMAGE_RECORD_BYTES", clamp_count(saturating_product(per_record, record_bytes))).value /
-                 per_record;
+  std::int32_t record_bytes = read_lines(label, layout, descriptor);
   descriptor.samples = first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, record_bytes);
-
   if (options.derived_geometry) read_derived_files(label, descriptor);
-
-  descriptor.sample_bits = first_integer(label, {"SAMPLE_BITS", "COLUMN_BITS"},
-                                         default_sample_bits(record_bytes, descriptor.samples));
-  std::string column_name = label.string("COLUMN_NAME", " ").value;
-  bool spectral = column_name.starts_with("(WAVELENGTH") || column_name.starts_with("(POSITION");
-  descriptor.spectral_table_flag = spectral ? 0 : 1;
-  descriptor.most_significant_first = spectral;
-  descriptor.prefix_bytes = label.integer("LINE_PREFIX_BYTES", 0).value;
-  descriptor.suffix_bytes = label.integer("LINE_SUFFIX_BYTES", 0).value;
-  descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples) +
-                           descriptor.prefix_bytes + descriptor.suffix_bytes;
-  read_byte_order(label, descriptor);
-
-  descriptor.start_wavelength = label.real("START_WAVELENGTH", 0.0f).value;
-  descriptor.wavelength_interval = label.real("WAVELENGTH_INTERVAL", 1.0f).value;
-  descriptor.wavelength_unit = label.string("WAVELENGTH_UNIT", "PIXEL").value;
-  descriptor.maximum_latitude = label.real("MAXIMUM_LATITUDE", 0.0f).value;
-  descriptor.minimum_latitude = label.real("MINIMUM_LATITUDE", 0.0f).value;
-  descriptor.maximum_longitude = label.real("MAXIMUM_LONGITUDE", 0.0f).value;
-  descriptor.minimum_longitude = label.real("MINIMUM_LONGITUDE", 0.0f).value;
-
-  if (descriptor.detached_image_file.empty()) {
-    LabelField<std::string> image_file = label.string("IMAGE_POINTER", "");
-    descriptor.detached_image_file = image_file.value;
-    if (image_file.found()) {
-      descriptor.image_start = header_start;
-      descriptor.header_bytes = std::max<std::int64_t>(header_start, 0);
-    }
-  }
-  if (descriptor.palette_file.empty()) descriptor.palette_file = label.string("PALETTE_POINTER", "").value;
+  read_sample_layout(label, record_bytes, descriptor);
+  read_spectral_and_map_values(label, descriptor);
+  read_older_file_names(label, layout.header_start(), descriptor);
   descriptor.label_kind_flag = 1;
 }
 

@@ -41,6 +41,27 @@ bool parse_long(std::string_view text, std::int64_t& out) {
 
 std::string capped(std::string_view text) { return std::string(text.substr(0, kLabelValueMax)); }
 
+// "NAME" or 'NAME', perhaps followed by ",n" or ":n" with the record (or,
+// with <BYTES>, the byte) where the data starts.
+void read_quoted_value(std::string_view text, std::size_t at, LabelValue& result) {
+  char quote = text[at];
+  std::size_t close = std::min(text.find(quote, at + 1), text.size());
+  result.value = capped(text.substr(at + 1, close - at - 1));
+  result.quoted = true;
+  std::size_t after = close + 1;
+  if (after >= text.size() || (text[after] != ':' && text[after] != ',')) return;
+  std::size_t digits = skip_blanks(text, after + 1);
+  std::size_t end = digits;
+  while (end < text.size() && !is_blank(text[end]) && text[end] != ')') ++end;
+  std::string_view number = text.substr(digits, end - digits);
+  std::int32_t record = 0;
+  if (parse_label_integer(number, record) && record >= 1 &&
+      record < std::numeric_limits<std::int32_t>::max()) {
+    result.status = record + 1;
+    result.in_bytes = number.ends_with("<BYTES>") || followed_by_bytes_unit(text, end);
+  }
+}
+
 }  // namespace
 
 bool parse_label_integer(std::string_view text, std::int32_t& out) {
@@ -60,8 +81,9 @@ LabelText::LabelText(std::span<std::uint8_t> block) : block_(block) {
 
 void LabelText::blank(std::size_t first, std::size_t last) {
   last = std::min(last, text_.size());
-  if (first < last) std::fill(block_.begin() + static_cast<std::ptrdiff_t>(first),
-                              block_.begin() + static_cast<std::ptrdiff_t>(last), std::uint8_t{' '});
+  if (first < last)
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(first),
+              block_.begin() + static_cast<std::ptrdiff_t>(last), std::uint8_t{' '});
 }
 
 LabelValue LabelText::lookup(std::string_view key, std::size_t from) {
@@ -82,24 +104,8 @@ LabelValue LabelText::lookup(std::string_view key, std::size_t from) {
     result.status = kLabelUnusable;
     return result;
   }
-  char quote = text_[at];
-  if (quote == '"' || quote == '\'') {
-    std::size_t close = std::min(text_.find(quote, at + 1), text_.size());
-    result.value = capped(text_.substr(at + 1, close - at - 1));
-    result.quoted = true;
-    std::size_t after = close + 1;
-    if (after < text_.size() && (text_[after] == ':' || text_[after] == ',')) {
-      std::size_t digits = skip_blanks(text_, after + 1);
-      std::size_t end = digits;
-      while (end < text_.size() && !is_blank(text_[end]) && text_[end] != ')') ++end;
-      std::int32_t record = 0;
-      if (parse_label_integer(text_.substr(digits, end - digits), record) && record >= 1 &&
-          record < std::numeric_limits<std::int32_t>::max()) {
-        result.status = record + 1;
-        result.in_bytes = followed_by_bytes_unit(text_, end) ||
-                          text_.substr(digits, end - digits).ends_with("<BYTES>");
-      }
-    }
+  if (text_[at] == '"' || text_[at] == '\'') {
+    read_quoted_value(text_, at, result);
     return result;
   }
   std::size_t end = at;
@@ -113,7 +119,8 @@ LabelValue LabelText::lookup(std::string_view key, std::size_t from) {
 LabelField<std::int32_t> LabelText::integer(std::string_view key, std::int32_t fallback) {
   LabelValue found = lookup(key);
   LabelField<std::int32_t> field{fallback, found.status, found.in_bytes};
-  if (found.status >= kLabelFound && (found.quoted || !parse_label_integer(found.value, field.value))) {
+  if (found.status >= kLabelFound &&
+      (found.quoted || !parse_label_integer(found.value, field.value))) {
     field.status = kLabelUnusable;
     field.value = fallback;
   }

@@ -59,7 +59,8 @@ std::string_view text_of(const std::vector<std::uint8_t>& block) {
 }  // namespace
 
 void normalise_label_block(std::span<std::uint8_t> block) {
-  if (block.size() >= 6 && (std::memcmp(&block[2], "CCSD", 4) == 0 || std::memcmp(&block[2], "KWEN", 4) == 0)) {
+  if (block.size() >= 6 &&
+      (std::memcmp(&block[2], "CCSD", 4) == 0 || std::memcmp(&block[2], "KWEN", 4) == 0)) {
     unpack_variable_records(block);
   }
   for (std::uint8_t& byte : block) {
@@ -70,10 +71,11 @@ void normalise_label_block(std::span<std::uint8_t> block) {
 
 void read_label_to_end(std::vector<std::uint8_t>& block, const LabelFileReader& read_file) {
   std::string_view text = text_of(block);
-  if (!read_file || end_of_end_line(text) != std::string_view::npos || !is_keyword_label(text)) return;
+  if (!read_file || end_of_end_line(text) != std::string_view::npos || !is_keyword_label(text))
+    return;
   std::size_t got_before = block.size();
-  for (std::size_t want = std::max<std::size_t>(block.size(), kLabelBlockBytes) * 2; want <= kLabelReadOnMax;
-       want *= 2) {
+  for (std::size_t want = std::max<std::size_t>(block.size(), kLabelBlockBytes) * 2;
+       want <= kLabelReadOnMax; want *= 2) {
     std::vector<std::uint8_t> longer(want);
     std::size_t got = std::min(read_file(0, longer), want);
     if (got < got_before) return;  // the file is no longer than the block

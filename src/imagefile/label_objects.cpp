@@ -66,14 +66,14 @@ std::size_t choose_object(const std::vector<ImageObject>& objects, LabelDialogue
     }
     if (parse_label_integer(answer, choice)) break;
   }
-  dialogue.finish();
   if (choice < 1 || static_cast<std::size_t>(choice) > objects.size()) choice = 1;
   return static_cast<std::size_t>(choice - 1);
 }
 
 }  // namespace
 
-std::string select_image_object(LabelText& label, ImageDescriptor& descriptor, LabelDialogue& dialogue) {
+std::string select_image_object(LabelText& label, ImageDescriptor& descriptor,
+                                LabelDialogue& dialogue) {
   std::vector<ImageObject> objects = scan_objects(label);
   if (objects.empty()) return {};
   std::size_t chosen = objects.size() == 1 ? 0 : choose_object(objects, dialogue);

@@ -13,22 +13,25 @@ std::int64_t packed_line_bytes(std::int32_t sample_bits, std::int32_t samples) {
 std::int64_t saturating_product(std::int64_t a, std::int64_t b) {
   std::int64_t result = 0;
   if (!__builtin_mul_overflow(a, b, &result)) return result;
-  return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
+                            : std::numeric_limits<std::int64_t>::max();
 }
 
 std::int64_t saturating_sum(std::int64_t a, std::int64_t b) {
   std::int64_t result = 0;
   if (!__builtin_add_overflow(a, b, &result)) return result;
-  return a < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  return a < 0 ? std::numeric_limits<std::int64_t>::min()
+               : std::numeric_limits<std::int64_t>::max();
 }
 
 std::int32_t clamp_count(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor, LabelDialogue& dialogue,
-                 const LabelFileReader& read_file, const LabelOptions& options) {
+void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
+                 LabelDialogue& dialogue, const LabelFileReader& read_file,
+                 const LabelOptions& options) {
   descriptor.source_file.clear();
   descriptor.suffix_bytes = 0;
   descriptor.unsigned_samples = false;
@@ -39,7 +42,8 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor, 
   LabelText label(block);
 
   if (label.string("RECORD_TYPE", "FIXED_LENGTH").value.starts_with("VARIABLE_LENGTH")) {
-    dialogue.show_lines({"This is a compressed image.", " ", "Use the ZEPDECO program in the SOFTWARE directory",
+    dialogue.show_lines({"This is a compressed image.", " ",
+                         "Use the ZEPDECO program in the SOFTWARE directory",
                          "to decompress it, then display the uncompressed image."});
     descriptor.line_length = 0;
     descriptor.sample_bits = 8;

@@ -41,7 +41,8 @@ struct LabelOptions {
 // Reads bytes of the label's file from a byte offset; returns how many it got
 // (fewer at the end of the file). Used for FITS cards and labels longer than
 // one block.
-using LabelFileReader = std::function<std::size_t(std::int64_t offset, std::span<std::uint8_t> out)>;
+using LabelFileReader =
+    std::function<std::size_t(std::int64_t offset, std::span<std::uint8_t> out)>;
 
 // Variable-length records become lines; letters are upper-cased, NULs blanks.
 void normalise_label_block(std::span<std::uint8_t> block);

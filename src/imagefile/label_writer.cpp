@@ -6,16 +6,21 @@
 
 namespace vx {
 
-std::int64_t label_records_for(std::int64_t line_length) { return 2047 / std::max<std::int64_t>(line_length, 1) + 1; }
+std::int64_t label_records_for(std::int64_t line_length) {
+  return 2047 / std::max<std::int64_t>(line_length, 1) + 1;
+}
 
-std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples, std::int32_t sample_bits,
-                                      std::int64_t line_length) {
+std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
+                                      std::int32_t sample_bits, std::int64_t line_length) {
   line_length = std::max<std::int64_t>(line_length, 1);
   std::int64_t label_records = label_records_for(line_length);
   std::int64_t file_records = lines + label_records;
   char sfdu[40];
-  std::snprintf(sfdu, sizeof sfdu, "KWEN1I00KTL1%08lld", static_cast<long long>(line_length * file_records - 20));
-  auto row = [](std::string_view key, auto value) { return std::string(key) + std::to_string(value); };
+  std::snprintf(sfdu, sizeof sfdu, "KWEN1I00KTL1%08lld",
+                static_cast<long long>(line_length * file_records - 20));
+  auto row = [](std::string_view key, auto value) {
+    return std::string(key) + std::to_string(value);
+  };
   const std::string rows[] = {
       std::string(sfdu) + "            = SFDU_LABEL",
       "RECORD_TYPE                     = FIXED_LENGTH",

@@ -14,6 +14,7 @@ namespace vx {
 // text padded with blanks. line_length is (bits x samples - 1) / 8 + 1 and
 // must be at least 1.
 [[nodiscard]] std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
-                                                    std::int32_t sample_bits, std::int64_t line_length);
+                                                    std::int32_t sample_bits,
+                                                    std::int64_t line_length);
 
 }  // namespace vx

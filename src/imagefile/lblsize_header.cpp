@@ -13,11 +13,12 @@ void read_lblsize_header(LabelText& label, ImageDescriptor& descriptor) {
   // Binary prefix bytes lead every line; binary header lines lead the image.
   std::int32_t prefix_bytes = label.integer("NBB", 0).value;
   std::int32_t header_lines = label.integer("NLB", 0).value;
-  std::int64_t packed = packed_line_bytes(descriptor.sample_bits, descriptor.samples) + prefix_bytes;
+  std::int64_t packed =
+      packed_line_bytes(descriptor.sample_bits, descriptor.samples) + prefix_bytes;
   descriptor.line_length = label.integer("RECSIZE", clamp_count(packed)).value;
   descriptor.prefix_bytes = prefix_bytes;
-  descriptor.header_bytes =
-      saturating_sum(descriptor.header_bytes, saturating_product(header_lines, descriptor.line_length));
+  descriptor.header_bytes = saturating_sum(
+      descriptor.header_bytes, saturating_product(header_lines, descriptor.line_length));
   LabelField<std::string> integer_format = label.string("INTFMT", "");
   if (integer_format.value == "HIGH") descriptor.most_significant_first = true;
   if (integer_format.value == "LOW") descriptor.most_significant_first = false;

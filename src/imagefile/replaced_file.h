@@ -2,6 +2,8 @@
 // An output file that replaces its target only once it is complete: writes go
 // to a temporary file beside the target, which is renamed over it at the end,
 // so a write that fails part-way leaves any earlier file of that name intact.
+// A target that exists but is no regular file (a device such as /dev/null) is
+// written directly.
 
 #include <string>
 #include <string_view>

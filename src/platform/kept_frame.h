@@ -17,7 +17,6 @@ class KeptFrame {
   void clear() { levels_.clear(); width_ = 0; height_ = 0; }
   [[nodiscard]] Frame view() const;
   [[nodiscard]] bool empty() const { return levels_.empty(); }
-  [[nodiscard]] const PaletteColours& palette() const { return palette_; }
 
  private:
   std::vector<std::uint8_t> levels_;

@@ -94,7 +94,8 @@ bool inside(const std::string& directory_given, const std::string& path) {
   return path.size() == directory.size() || path[directory.size()] == '/' || directory.back() == '/';
 }
 
-// The drive whose directory holds the current directory (the deepest one).
+}  // namespace
+
 std::string current_drive_directory() {
   std::string here = current_directory();
   std::string best;
@@ -104,8 +105,6 @@ std::string current_drive_directory() {
   }
   return best;
 }
-
-}  // namespace
 
 std::string drive_directory(char letter) {
   char drive = upper(letter);

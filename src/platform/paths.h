@@ -17,6 +17,9 @@ namespace vx {
 // Makes the drive's directory current; false (nothing changed) when there is none.
 bool select_drive(char letter);
 [[nodiscard]] std::string current_directory();
+// The directory of the drive that holds the current directory (the deepest
+// mapping that does); empty when none does.
+[[nodiscard]] std::string current_drive_directory();
 bool change_directory(std::string_view dos_path);
 // Whether a Linux path names an ordinary file (not a directory, device or
 // pipe, which could not be read as an image or would block the open).

@@ -16,11 +16,18 @@ constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
 class Session {
  public:
-  Session(std::istream& in, std::ostream& out) : out_(out), console_(in, out) { units_.memory_switch = false; }
+  Session(std::istream& in, std::ostream& out) : out_(out), console_(in, out) {
+    units_.memory_switch = false;
+  }
 
   int run() {
     std::string input = console_.ask("Input image : ");
-    OpenResult opened = open_image_for_reading(units_, allocator_, store_, 0, input, label_reading());
+    OpenResult opened =
+        open_image_for_reading(units_, allocator_, store_, 0, input, label_reading());
+    if (opened.no_cdrom) {
+      out_ << kNoCdromMessage;
+      return 1;
+    }
     if (!opened.message.empty()) return fail(opened.message);
     if (opened.compressed) return 1;
     const UnitDescriptor& image = units_.unit[0];
@@ -30,9 +37,9 @@ class Session {
     std::string output = console_.ask("Output image : ");
     SubimageWindow window = ask_window(image);
     ReplacedFile target(output);
-    std::string message =
-        open_image_for_writing(units_, allocator_, 1, target.temporary_path(),
-                               {window.output_lines(), window.output_samples(), image.sample_bits}, {}, 0);
+    std::string message = open_image_for_writing(
+        units_, allocator_, 1, target.temporary_path(),
+        {window.output_lines(), window.output_samples(), image.sample_bits}, {}, 0);
     if (message.empty()) message = copy_window(units_, allocator_, window);
     std::string closed_in = close_image(units_, 0);
     std::string closed_out = close_image(units_, 1);
@@ -67,7 +74,9 @@ class Session {
       std::int32_t value = fallback;
       if (!parse_label_integer(console_.ask(prompt), value)) value = fallback;
       if (value >= 1 && value <= highest) return value;
-      out_ << what << (highest == kNoLimit ? " must be 1 or more." : " must be from 1 to " + std::to_string(highest) + ".")
+      out_ << what
+           << (highest == kNoLimit ? " must be 1 or more."
+                                   : " must be from 1 to " + std::to_string(highest) + ".")
            << '\n';
     }
   }
@@ -76,18 +85,22 @@ class Session {
     SubimageWindow w;
     w.first_line = ask_number("Starting line", "Starting line (1): ", 1, image.lines);
     w.first_sample = ask_number("Starting sample", "Starting sample (1): ", 1, image.samples);
-    w.lines = ask_number("Number of lines", "Number of lines (" + std::to_string(image.lines) + "):", image.lines,
-                         kNoLimit);
-    w.samples = ask_number("Number of samples", "Number of samples (" + std::to_string(image.samples) + "):",
-                           image.samples, kNoLimit);
-    out_ << "INPUT -> OUTPUT SL " << w.first_line << " SS " << w.first_sample << " NL " << w.lines << " NS "
-         << w.samples << '\n';
+    w.lines =
+        ask_number("Number of lines",
+                   "Number of lines (" + std::to_string(image.lines) + "):", image.lines, kNoLimit);
+    w.samples = ask_number(
+        "Number of samples",
+        "Number of samples (" + std::to_string(image.samples) + "):", image.samples, kNoLimit);
+    out_ << "INPUT -> OUTPUT SL " << w.first_line << " SS " << w.first_sample << " NL " << w.lines
+         << " NS " << w.samples << '\n';
     w.lines = std::min(w.lines, image.lines - w.first_line + 1);
     w.samples = std::min(w.samples, image.samples - w.first_sample + 1);
-    w.line_factor = ask_number("Line subsampling factor", "Line subsampling factor (1) : ", 1, w.lines);
-    w.sample_factor = ask_number("Sample subsampling factor", "Sample subsampling factor (1) : ", 1, w.samples);
-    out_ << "\nLine subsampling factor = " << w.line_factor << ", Sample subsampling factor = " << w.sample_factor
-         << '\n';
+    w.line_factor =
+        ask_number("Line subsampling factor", "Line subsampling factor (1) : ", 1, w.lines);
+    w.sample_factor =
+        ask_number("Sample subsampling factor", "Sample subsampling factor (1) : ", 1, w.samples);
+    out_ << "\nLine subsampling factor = " << w.line_factor
+         << ", Sample subsampling factor = " << w.sample_factor << '\n';
     return w;
   }
 

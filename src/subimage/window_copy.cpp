@@ -8,11 +8,12 @@ namespace vx {
 namespace {
 
 // Moves samples 0, f, 2f ... of whole bytes to positions 0, 1, 2 ...
-void keep_every(std::uint8_t* samples, std::size_t sample_bytes, std::int32_t kept, std::int32_t factor) {
+void keep_every(std::uint8_t* samples, std::size_t sample_bytes, std::int32_t kept,
+                std::int32_t factor) {
   if (factor == 1) return;
   for (std::size_t j = 1; j < static_cast<std::size_t>(kept); ++j) {
-    std::memmove(samples + j * sample_bytes, samples + j * static_cast<std::size_t>(factor) * sample_bytes,
-                 sample_bytes);
+    std::memmove(samples + j * sample_bytes,
+                 samples + j * static_cast<std::size_t>(factor) * sample_bytes, sample_bytes);
   }
 }
 
@@ -40,8 +41,9 @@ std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageW
       message = convert_samples(run, bits, 8, read, bytes);
       keep_every(wide.data() + skipped, 1, kept, window.sample_factor);
       if (message.empty()) {
-        message = convert_samples(bytes.subspan(static_cast<std::size_t>(skipped), static_cast<std::size_t>(kept)), 8,
-                                  bits, kept, run);
+        message = convert_samples(
+            bytes.subspan(static_cast<std::size_t>(skipped), static_cast<std::size_t>(kept)), 8,
+            bits, kept, run);
       }
     } else if (message.empty()) {
       keep_every(line.data(), static_cast<std::size_t>(bits / 8), kept, window.sample_factor);

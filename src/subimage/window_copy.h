@@ -11,7 +11,7 @@ namespace vx {
 struct SubimageWindow {
   std::int32_t first_line = 1;
   std::int32_t first_sample = 1;
-  std::int32_t lines = 0;    // of the input, within the image
+  std::int32_t lines = 0;  // of the input, within the image
   std::int32_t samples = 0;
   std::int32_t line_factor = 1;
   std::int32_t sample_factor = 1;
@@ -21,6 +21,7 @@ struct SubimageWindow {
 
 // Unit 1 must be open for writing with the window's output size and unit 0's
 // sample bits. Holds one input line at a time. A message on failure.
-[[nodiscard]] std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageWindow& window);
+[[nodiscard]] std::string copy_window(ImageUnits& units, Allocator& allocator,
+                                      const SubimageWindow& window);
 
 }  // namespace vx

@@ -90,3 +90,19 @@ TEST(Keywords, WordListMatcherComparesFromTheEnd) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(Keywords, TypedTextKeepsTheCaseOfTheValue) {
+  std::string typed = "log open MyLog.txt";
+  EXPECT_EQ(get_typed_text(to_upper_ascii(typed), typed, "OPE", "X").value, "MyLog.txt");
+  typed = "BATCH \"Run Me.cmd\"";
+  EXPECT_EQ(get_typed_text(to_upper_ascii(typed), typed, "BAT", "X").value, "Run Me.cmd");
+  EXPECT_EQ(get_typed_text("LOG OPEN", "log open", "OPE", "X").value, "X");
+  // A line changed since it was typed (MENU put it there) gives the line's own value.
+  EXPECT_EQ(get_typed_text("FILE A.IMG", "menu", "FIL", "X").value, "A.IMG");
+}
+
+}  // namespace
+}  // namespace vx

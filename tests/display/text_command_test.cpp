@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "command/program.h"
+#include "display/cursor.h"
+#include "display/refresh_buffer.h"
 #include "display/screen_probe.h"
 #include "support/scripted_host.h"
 
@@ -82,10 +84,40 @@ TEST(TextCommand, AsksForTheTextWhenNoneIsGiven) {
   EXPECT_THROW(static_cast<void>(s.host.read_key()), QuitRequest);
 }
 
-TEST(TextCommand, WithoutAPositionSaysWhatItNeeds) {
+TEST(TextCommand, WithoutAPositionTheCursorPlacesIt) {
   Screen s;
+  reset_cursor(s.p.cursor, s.p.device);  // 240, 320
+  s.host.type("3.");                      // one step of 16 down and right
   run(s.p, "TEXT 'ABC' LINE 100");
-  EXPECT_EQ(s.host.messages, std::vector<std::string>{"TEXT needs LINE and SAMPLE."});
+  EXPECT_TRUE(s.host.shown(kCursorInstructions));
+  // Above the message lines only the text is lit, on its base line 256 - 9.
+  std::set<testing::Pixel> text;
+  for (const auto& pixel : testing::lit_pixels(s.p.device))
+    if (pixel.first < 400) text.insert(pixel);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.begin()->first, 256 - 18);
+  EXPECT_EQ(text.rbegin()->first, 256 - 9);
+  int first_sample = 640;
+  for (const auto& pixel : text) first_sample = std::min(first_sample, pixel.second);
+  EXPECT_EQ(first_sample, 337);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(TextCommand, TypedTextLeavesNoHoleUnderThePrompt) {
+  Screen s;
+  s.p.refresh.activate(s.p.device.samples(), s.p.device.lines(), false, s.p.state.refresh_file);
+  std::vector<std::uint8_t> grey(640, 6);
+  for (int line = 1; line <= 480; ++line) write_screen_run(s.p.device, s.p.refresh, grey, line, 1);
+  s.host.type_line("hi");
+  run(s.p, "TEXT LINE 100 SAMPLE 50");
+  // The prompt's area at the bottom shows the picture again.
+  EXPECT_EQ(s.p.device.read_pixel(475, 3), 6);
+  EXPECT_EQ(s.p.device.read_pixel(470, 30), 6);
 }
 
 }  // namespace

@@ -74,13 +74,14 @@ TEST(FileCommand, RefusalsLeaveNoImageOpen) {
   Viewer v;
   std::string odd = v.scratch.write("ODD.IMG", image_file(1, 8, 12));
   const Case cases[] = {
-      {"FILE", "Not implemented yet."},
-      {"FILE *.IMG", "Not implemented yet."},
+      {"FILE", "<#>, M(ask), D(rive), P(rev), N(ext), Q(uit)"},  // the file menu, left with Q
+      {"FILE *.IMG", "<#>, M(ask), D(rive), P(rev), N(ext), Q(uit)"},
       {"FILE " + odd, "Non valid bits per sample"},
       {"FILE " + v.scratch.file("NONE.IMG"), "Error opening file : " + v.scratch.file("NONE.IMG")},
   };
   for (const Case& c : cases) {
     v.host.messages.clear();
+    v.host.type_line("q");
     execute_command_line(v.p, c.line);
     EXPECT_TRUE(v.host.shown(c.message)) << c.line;
     EXPECT_FALSE(v.p.units.image_open) << c.line;

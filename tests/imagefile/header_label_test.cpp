@@ -18,11 +18,12 @@ TEST(LblsizeHeader, Geometry) {
   };
   const std::vector<Case> cases{
       {"LBLSIZE=1024 FORMAT='BYTE' TYPE='IMAGE' NL=300 NS=400", 300, 400, 8, 400, 0, 1024, false},
-      {"LBLSIZE=2048 FORMAT='HALF' TYPE='IMAGE' RECSIZE=1000 NL=20 NS=400", 20, 400, 16, 1000, 0, 2048, false},
-      {"LBLSIZE=800 FORMAT='HALF' TYPE='IMAGE' NL=10 NS=100 NBB=20 NLB=2 INTFMT='HIGH'", 10, 100, 16, 220, 20,
-       800 + 2 * 220, true},
-      {"LBLSIZE=800 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=120 NL=10 NS=100 NBB=20 NLB=1", 10, 100, 8, 120, 20, 920,
-       false},
+      {"LBLSIZE=2048 FORMAT='HALF' TYPE='IMAGE' RECSIZE=1000 NL=20 NS=400", 20, 400, 16, 1000, 0,
+       2048, false},
+      {"LBLSIZE=800 FORMAT='HALF' TYPE='IMAGE' NL=10 NS=100 NBB=20 NLB=2 INTFMT='HIGH'", 10, 100,
+       16, 220, 20, 800 + 2 * 220, true},
+      {"LBLSIZE=800 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=120 NL=10 NS=100 NBB=20 NLB=1", 10, 100, 8,
+       120, 20, 920, false},
       {"LBLSIZE=500 FORMAT='FULL' TYPE='IMAGE' NL=3 NS=10", 3, 10, 32, 40, 0, 500, false},
   };
   for (const Case& c : cases) {
@@ -63,11 +64,13 @@ TEST(FitsHeader, HeaderBytesCountCardsToEnd) {
   };
   for (Case c : {Case{36, 2880}, Case{37, 5760}, Case{5, 2880}}) {
     SCOPED_TRACE(c.cards);
-    std::string file = fits_cards({"SIMPLE  =                    T", "BITPIX  =                    8",
-                                   "NAXIS   =                    2", "NAXIS1  =                  100",
-                                   "NAXIS2  =                   50"},
-                                  c.cards);
-    file.resize(static_cast<std::size_t>(c.header_bytes) + 5000, 'e');  // data may hold "END" anywhere
+    std::string file =
+        fits_cards({"SIMPLE  =                    T", "BITPIX  =                    8",
+                    "NAXIS   =                    2", "NAXIS1  =                  100",
+                    "NAXIS2  =                   50"},
+                   c.cards);
+    file.resize(static_cast<std::size_t>(c.header_bytes) + 5000,
+                'e');  // data may hold "END" anywhere
     ScriptedDialogue dialogue;
     ImageDescriptor before;
     before.label_kind_flag = 1;
@@ -97,8 +100,8 @@ TEST(FitsHeader, NoEndCardMeansTheWholeFileIsHeader) {
 
 TEST(FitsHeader, AxesOtherThanOneOrTwo) {
   ScriptedDialogue dialogue;
-  ImageDescriptor d = parse_text(fits_cards({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 3", "NAXIS1  = 4"}, 10),
-                                 dialogue);
+  ImageDescriptor d = parse_text(
+      fits_cards({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 3", "NAXIS1  = 4"}, 10), dialogue);
   EXPECT_EQ(dialogue.errors, std::vector<std::string>{"No lines in image, or too many axes."});
   EXPECT_EQ(d.lines, 0);
   EXPECT_EQ(d.samples, 0);
@@ -115,11 +118,12 @@ TEST(FitsHeader, UnsignedSixteenBitOffset) {
                  Case{"32", "32768", false}}) {
     SCOPED_TRACE(std::string(c.bitpix) + " " + c.bzero);
     ScriptedDialogue dialogue;
-    ImageDescriptor d = parse_text(fits_cards({"SIMPLE  = T", std::string("BITPIX  = ") + c.bitpix, "NAXIS   = 2",
-                                               "NAXIS1  = 4", "NAXIS2  = 4", "BSCALE  = 1.0",
-                                               std::string("BZERO   = ") + c.bzero},
-                                              9),
-                                   dialogue);
+    ImageDescriptor d =
+        parse_text(fits_cards({"SIMPLE  = T", std::string("BITPIX  = ") + c.bitpix, "NAXIS   = 2",
+                               "NAXIS1  = 4", "NAXIS2  = 4", "BSCALE  = 1.0",
+                               std::string("BZERO   = ") + c.bzero},
+                              9),
+                   dialogue);
     EXPECT_EQ(d.fits_zero_offset, c.offset);
     EXPECT_EQ(d.unsigned_samples, c.offset);
   }
@@ -131,8 +135,9 @@ TEST(ManualGeometry, AnswersFillTheFieldsThatConvert) {
   before.sample_bits = 16;
   ImageDescriptor d = testing::parse_file(std::vector<std::uint8_t>(300, 0xFF), dialogue, before);
   EXPECT_EQ(dialogue.shown, std::vector<std::string>{"Image file does not have a proper label."});
-  EXPECT_EQ(dialogue.prompts, (std::vector<std::string>{"Input number of lines : ", "Input number of samples : ",
-                                                        "Input bits per pixel : ", "Input number of header bytes : "}));
+  EXPECT_EQ(dialogue.prompts, (std::vector<std::string>{
+                                  "Input number of lines : ", "Input number of samples : ",
+                                  "Input bits per pixel : ", "Input number of header bytes : "}));
   EXPECT_EQ(dialogue.finished, 1);
   EXPECT_EQ(d.lines, 100);
   EXPECT_EQ(d.samples, 200);
@@ -182,7 +187,8 @@ TEST(LabelLookup, StatusAndValue) {
 }
 
 TEST(LabelLookup, TypedGetters) {
-  std::string text = "N = 12\r\nQ = \"7\"\r\nR = (\"F.DAT\",3)\r\nX = 2.5E1\r\nS = mixed\r\nB = 1x\r\n";
+  std::string text =
+      "N = 12\r\nQ = \"7\"\r\nR = (\"F.DAT\",3)\r\nX = 2.5E1\r\nS = mixed\r\nB = 1x\r\n";
   std::vector<std::uint8_t> block(text.begin(), text.end());
   block.push_back(0);
   LabelText label(block);

@@ -47,15 +47,19 @@ inline std::string label_lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-inline std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> bytes_of(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 // Reads the first block of the file as the image layer does, and parses it.
 inline ImageDescriptor parse_file(const std::vector<std::uint8_t>& file, LabelDialogue& dialogue,
-                                  ImageDescriptor descriptor = {}, const LabelOptions& options = {}) {
+                                  ImageDescriptor descriptor = {},
+                                  const LabelOptions& options = {}) {
   std::vector<std::uint8_t> block(kLabelBlockBytes, 0);
   std::copy_n(file.begin(), std::min(file.size(), block.size()), block.begin());
   normalise_label_block(block);
-  LabelFileReader reader = [&file](std::int64_t offset, std::span<std::uint8_t> out) -> std::size_t {
+  LabelFileReader reader = [&file](std::int64_t offset,
+                                   std::span<std::uint8_t> out) -> std::size_t {
     if (offset < 0 || static_cast<std::size_t>(offset) >= file.size()) return 0;
     std::size_t count = std::min(out.size(), file.size() - static_cast<std::size_t>(offset));
     std::memcpy(out.data(), file.data() + offset, count);

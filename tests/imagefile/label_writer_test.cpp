@@ -1,13 +1,15 @@
+#include "imagefile/label_writer.h"
+
 #include <gtest/gtest.h>
 
 #include "imagefile/label_fixtures.h"
-#include "imagefile/label_writer.h"
 
 namespace vx {
 namespace {
 
-std::string text_rows(std::int64_t sfdu_length, std::int64_t record_bytes, std::int64_t file_records,
-                      std::int64_t label_records, std::int32_t lines, std::int32_t samples, std::int32_t bits) {
+std::string text_rows(std::int64_t sfdu_length, std::int64_t record_bytes,
+                      std::int64_t file_records, std::int64_t label_records, std::int32_t lines,
+                      std::int32_t samples, std::int32_t bits) {
   char sfdu[32];
   std::snprintf(sfdu, sizeof sfdu, "%08lld", static_cast<long long>(sfdu_length));
   return "KWEN1I00KTL1" + std::string(sfdu) + "            = SFDU_LABEL\r\n" +
@@ -19,7 +21,8 @@ std::string text_rows(std::int64_t sfdu_length, std::int64_t record_bytes, std::
          "OBJECT                          = IMAGE\r\n" +
          "  LINES                         = " + std::to_string(lines) + "\r\n" +
          "  LINE_SAMPLES                  = " + std::to_string(samples) + "\r\n" +
-         "  SAMPLE_BITS                   = " + std::to_string(bits) + "\r\n" + "END_OBJECT\r\nEND\r\n";
+         "  SAMPLE_BITS                   = " + std::to_string(bits) + "\r\n" +
+         "END_OBJECT\r\nEND\r\n";
 }
 
 TEST(LabelWriter, ExactBytesAndReadBack) {
@@ -28,19 +31,15 @@ TEST(LabelWriter, ExactBytesAndReadBack) {
     std::int64_t line_length, label_records, file_records;
   };
   const Case cases[]{
-      {480, 640, 8, 640, 4, 484},
-      {480, 640, 1, 80, 26, 506},
-      {100, 512, 16, 1024, 2, 102},
-      {3, 5, 4, 3, 683, 686},
-      {2, 3000, 32, 12000, 1, 3},
-      {0, 10, 8, 10, 205, 205},
+      {480, 640, 8, 640, 4, 484}, {480, 640, 1, 80, 26, 506}, {100, 512, 16, 1024, 2, 102},
+      {3, 5, 4, 3, 683, 686},     {2, 3000, 32, 12000, 1, 3}, {0, 10, 8, 10, 205, 205},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.samples) + " samples of " + std::to_string(c.bits) + " bits");
     EXPECT_EQ(label_records_for(c.line_length), c.label_records);
     std::vector<std::uint8_t> label = build_label(c.lines, c.samples, c.bits, c.line_length);
-    std::string want = text_rows(c.line_length * c.file_records - 20, c.line_length, c.file_records, c.label_records,
-                                 c.lines, c.samples, c.bits);
+    std::string want = text_rows(c.line_length * c.file_records - 20, c.line_length, c.file_records,
+                                 c.label_records, c.lines, c.samples, c.bits);
     want.resize(static_cast<std::size_t>(c.label_records * c.line_length), ' ');
     ASSERT_EQ(std::string(label.begin(), label.end()), want);
 

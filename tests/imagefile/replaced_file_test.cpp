@@ -1,10 +1,11 @@
+#include "imagefile/replaced_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "imagefile/image_fixtures.h"
-#include "imagefile/replaced_file.h"
 
 namespace vx {
 namespace {
@@ -34,6 +35,25 @@ TEST(ReplacedFile, TargetChangesOnlyWhenCommitted) {
   }
   EXPECT_EQ(contents(target), "complete");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ReplacedFile, LinksAndDevicesStayWhatTheyAre) {
+  testing::ScratchDirectory dir;
+  std::string real = dir.file("real.img");
+  std::ofstream(real) << "earlier";
+  std::filesystem::create_symlink(real, dir.file("LINK.IMG"));
+  {
+    ReplacedFile through_link(dir.file("LINK.IMG"));
+    std::ofstream(through_link.temporary_path()) << "new";
+    EXPECT_EQ(through_link.commit(), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.IMG")));
+  EXPECT_EQ(contents(real), "new");
+
+  ReplacedFile device("/dev/null");
+  EXPECT_EQ(device.temporary_path(), "/dev/null");
+  EXPECT_EQ(device.commit(), "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include "imagefile/image_fixtures.h"
 #include "imagefile/label_writer.h"
@@ -15,12 +15,15 @@ struct Picture {
   std::int32_t samples = 0;
   std::int32_t bits = 8;
   std::vector<std::uint8_t> data;  // packed lines of (bits x samples - 1) / 8 + 1 bytes
-  [[nodiscard]] std::int64_t line_bytes() const { return (std::int64_t{bits} * samples - 1) / 8 + 1; }
+  [[nodiscard]] std::int64_t line_bytes() const {
+    return (std::int64_t{bits} * samples - 1) / 8 + 1;
+  }
 };
 
 // Sample value of (line, sample), counted from 1, fitted to the sample size.
 std::uint32_t value_at(std::int32_t line, std::int32_t sample, std::int32_t bits) {
-  std::uint32_t v = static_cast<std::uint32_t>(line) * 1009u + static_cast<std::uint32_t>(sample) * 31u;
+  std::uint32_t v =
+      static_cast<std::uint32_t>(line) * 1009u + static_cast<std::uint32_t>(sample) * 31u;
   return bits == 32 ? v * 65537u : v & ((1u << bits) - 1u);
 }
 
@@ -33,11 +36,13 @@ Picture make_picture(std::int32_t lines, std::int32_t samples, std::int32_t bits
       auto at = static_cast<std::size_t>((l - 1) * p.line_bytes());
       if (bits >= 8) {
         for (int b = 0; b < bits / 8; ++b) {
-          p.data[at + static_cast<std::size_t>((s - 1) * (bits / 8) + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+          p.data[at + static_cast<std::size_t>((s - 1) * (bits / 8) + b)] =
+              static_cast<std::uint8_t>(v >> (8 * b));
         }
       } else {
         auto bit = static_cast<std::size_t>((s - 1) * bits);
-        p.data[at + bit / 8] |= static_cast<std::uint8_t>(v << (8 - bits - static_cast<int>(bit % 8)));
+        p.data[at + bit / 8] |=
+            static_cast<std::uint8_t>(v << (8 - bits - static_cast<int>(bit % 8)));
       }
     }
   }
@@ -59,32 +64,37 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   std::error_code error;
   auto size = std::filesystem::file_size(path, error);
   std::vector<std::uint8_t> bytes(error ? 0 : size);
-  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ifstream(path, std::ios::binary)
+      .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
 
 ProgramRun run_subimage(const testing::ScratchDirectory& dir, const std::string& answers) {
   std::ofstream(dir.file("answers.txt")) << answers;
-  std::string command = "cd '" + dir.path() + "' && '" VX_BINARY_DIR "/subimage' < answers.txt > transcript.txt";
+  std::string command =
+      "cd '" + dir.path() + "' && '" VX_BINARY_DIR "/subimage' < answers.txt > transcript.txt";
   int status = std::system(command.c_str());
   std::vector<std::uint8_t> transcript = read_file(dir.file("transcript.txt"));
   return {WEXITSTATUS(status), std::string(transcript.begin(), transcript.end())};
 }
 
-
 // The image bytes of an output file, after its label (record padding cut off).
 std::vector<std::uint8_t> image_of(const std::vector<std::uint8_t>& file, const Picture& want) {
-  auto label_bytes = static_cast<std::size_t>(label_records_for(want.line_bytes()) * want.line_bytes());
-  std::vector<std::uint8_t> label = build_label(want.lines, want.samples, want.bits, want.line_bytes());
+  auto label_bytes =
+      static_cast<std::size_t>(label_records_for(want.line_bytes()) * want.line_bytes());
+  std::vector<std::uint8_t> label =
+      build_label(want.lines, want.samples, want.bits, want.line_bytes());
   EXPECT_GE(file.size(), label_bytes + want.data.size());
   if (file.size() < label_bytes + want.data.size()) return {};
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(label_bytes)), label);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin(),
+                                      file.begin() + static_cast<std::ptrdiff_t>(label_bytes)),
+            label);
   auto first = file.begin() + static_cast<std::ptrdiff_t>(label_bytes);
   return {first, first + static_cast<std::ptrdiff_t>(want.data.size())};
 }
 
-Picture expected_window(const Picture& in, std::int32_t sl, std::int32_t ss, std::int32_t nl, std::int32_t ns,
-                        std::int32_t lf, std::int32_t sf) {
+Picture expected_window(const Picture& in, std::int32_t sl, std::int32_t ss, std::int32_t nl,
+                        std::int32_t ns, std::int32_t lf, std::int32_t sf) {
   Picture out = make_picture(nl / lf, ns / sf, in.bits);
   std::fill(out.data.begin(), out.data.end(), 0);
   for (std::int32_t l = 1; l <= out.lines; ++l) {
@@ -93,11 +103,13 @@ Picture expected_window(const Picture& in, std::int32_t sl, std::int32_t ss, std
       auto at = static_cast<std::size_t>((l - 1) * out.line_bytes());
       if (in.bits >= 8) {
         for (int b = 0; b < in.bits / 8; ++b) {
-          out.data[at + static_cast<std::size_t>((s - 1) * (in.bits / 8) + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+          out.data[at + static_cast<std::size_t>((s - 1) * (in.bits / 8) + b)] =
+              static_cast<std::uint8_t>(v >> (8 * b));
         }
       } else {
         auto bit = static_cast<std::size_t>((s - 1) * in.bits);
-        out.data[at + bit / 8] |= static_cast<std::uint8_t>(v << (8 - in.bits - static_cast<int>(bit % 8)));
+        out.data[at + bit / 8] |=
+            static_cast<std::uint8_t>(v << (8 - in.bits - static_cast<int>(bit % 8)));
       }
     }
   }
@@ -112,7 +124,8 @@ TEST(Subimage, EnterToEveryQuestionCopiesTheImage) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.transcript,
             "Input image : Lines : 4   Samples : 6   Sample_bits : 8\n"
-            "Output image : Starting line (1): Starting sample (1): Number of lines (4):Number of samples (6):"
+            "Output image : Starting line (1): Starting sample (1): Number of lines (4):Number of "
+            "samples (6):"
             "INPUT -> OUTPUT SL 1 SS 1 NL 4 NS 6\n"
             "Line subsampling factor (1) : Sample subsampling factor (1) : \n"
             "Line subsampling factor = 1, Sample subsampling factor = 1\n");
@@ -151,9 +164,11 @@ TEST(Subimage, RefusedAnswersAreAskedAgain) {
   dir.write("IN.IMG", labelled(make_picture(10, 10, 8)));
   ProgramRun run = run_subimage(dir, "IN.IMG\nOUT.IMG\n0\n11\n2\n-3\n\n0\n\n0\n-1\n\n0\n\n12\n\n");
   EXPECT_EQ(run.status, 0);
-  for (const char* message : {"Starting line must be from 1 to 10.", "Starting sample must be from 1 to 10.",
-                              "Number of lines must be 1 or more.", "Number of samples must be 1 or more.", "Line subsampling factor must be from 1 to 9.",
-                              "Sample subsampling factor must be from 1 to 10."}) {
+  for (const char* message :
+       {"Starting line must be from 1 to 10.", "Starting sample must be from 1 to 10.",
+        "Number of lines must be 1 or more.", "Number of samples must be 1 or more.",
+        "Line subsampling factor must be from 1 to 9.",
+        "Sample subsampling factor must be from 1 to 10."}) {
     EXPECT_NE(run.transcript.find(message), std::string::npos) << message;
   }
   Picture want = expected_window(make_picture(10, 10, 8), 2, 1, 9, 10, 1, 1);
@@ -173,6 +188,32 @@ TEST(Subimage, MessagesEndTheProgram) {
   ProgramRun unwritable = run_subimage(dir, "IN.IMG\nNODIR/OUT.IMG\n\n\n\n\n\n\n");
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(read_file(dir.file("OUT.IMG")), earlier);
+}
+
+TEST(Subimage, LabelQuestionsAndNoticesGoToTheConsole) {
+  testing::ScratchDirectory dir;
+  std::string compressed =
+      "RECORD_TYPE = VARIABLE_LENGTH\r\nOBJECT = IMAGE\r\nEND_OBJECT\r\nEND\r\n";
+  dir.write("SQUEEZED.IMG", {compressed.begin(), compressed.end()});
+  ProgramRun squeezed = run_subimage(dir, "SQUEEZED.IMG\n");
+  EXPECT_EQ(squeezed.status, 1);
+  EXPECT_NE(squeezed.transcript.find("This is a compressed image.\n"), std::string::npos)
+      << squeezed.transcript;
+
+  // No label: the geometry is typed in, and 16 header bytes are skipped.
+  Picture raw = make_picture(3, 5, 8);
+  std::vector<std::uint8_t> file = raw.data;
+  file.insert(file.begin(), 16, std::uint8_t{0xFF});
+  dir.write("RAW.DAT", file);
+  ProgramRun typed = run_subimage(dir, "RAW.DAT\n3\n5\n8\n16\nOUT.IMG\n\n\n\n\n\n\n");
+  ASSERT_EQ(typed.status, 0) << typed.transcript;
+  EXPECT_TRUE(
+      typed.transcript.starts_with("Input image : Image file does not have a proper label.\n"
+                                   "Input number of lines : Input number of samples : "
+                                   "Input bits per pixel : Input number of header bytes : "
+                                   "Lines : 3   Samples : 5   Sample_bits : 8\n"))
+      << typed.transcript;
+  EXPECT_EQ(image_of(read_file(dir.file("OUT.IMG")), raw), raw.data);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 #include "platform/interrupt.h"
@@ -50,11 +49,6 @@ std::string HeadlessHost::read_console_line() {
     if (*byte == '\n') return line;
     if (*byte != '\r') line.push_back(static_cast<char>(*byte));
   }
-}
-
-std::int64_t HeadlessHost::clock_us() {
-  auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
 void HeadlessHost::wait_ms(int delay_ms) { sleep_ms(delay_ms); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/kept_frame.h"
 
@@ -20,7 +21,7 @@ class HeadlessHost : public Host {
   [[nodiscard]] int read_key() override;
   [[nodiscard]] bool mouse_present() override { return false; }
   [[nodiscard]] MouseReading read_mouse() override { return {}; }
-  [[nodiscard]] std::int64_t clock_us() override;
+  [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
   void wait_ms(int delay_ms) override;
   void present(const Frame& frame, bool force = false) override;
   void set_graphics(bool) override {}

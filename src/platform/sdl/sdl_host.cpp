@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/interrupt.h"
 #include "platform/kept_frame.h"
 #include "platform/sdl/key_map.h"
@@ -29,10 +30,7 @@ struct SdlDeleter {
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 
-std::int64_t now_us() {
-  auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-}
+bool named(const char* variable) { return variable != nullptr && *variable != '\0'; }
 
 // Where a frame lands in the window: the largest whole multiple that fits,
 // centred; a screen larger than the window is shrunk to fit instead.
@@ -62,7 +60,7 @@ class SdlHost final : public Host {
   [[nodiscard]] int read_key() override;
   [[nodiscard]] bool mouse_present() override { return true; }
   [[nodiscard]] MouseReading read_mouse() override;
-  [[nodiscard]] std::int64_t clock_us() override { return now_us(); }
+  [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
   void wait_ms(int delay_ms) override;
   void present(const Frame& frame, bool force = false) override;
   void set_graphics(bool active) override;
@@ -83,6 +81,7 @@ class SdlHost final : public Host {
   void show_pending();
   void draw(const Frame& frame);
   void prepare_texture(int width, int height);
+  void grow_window_for(int width, int height);
   void rebuild_pixel_table(const PaletteColours& palette);
 
   bool started_ = false;
@@ -119,8 +118,13 @@ SdlHost::~SdlHost() {
 std::string SdlHost::open() {
   // Ctrl-C in the terminal stays ours: SDL must not turn it into a close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a Wayland display, probing for one only prints complaints.
+  if (!named(std::getenv("WAYLAND_DISPLAY"))) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
   started_ = true;
+  // SDL falls back to drivers that show nothing; then there is no window to use.
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") return "no display that can be opened";
   int width = 640;
   int height = 480;
   SDL_Rect usable{};
@@ -177,7 +181,7 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
-  last_pump_us_ = now_us();
+  last_pump_us_ = monotonic_clock_us();
 }
 
 void SdlHost::wait_for_events(int timeout_ms) {
@@ -188,7 +192,7 @@ void SdlHost::wait_for_events(int timeout_ms) {
 
 bool SdlHost::key_waiting() {
   stop_if_interrupted();
-  if (now_us() - last_pump_us_ >= kPumpInterval_us) {
+  if (monotonic_clock_us() - last_pump_us_ >= kPumpInterval_us) {
     pump_events();
     show_pending();
   }
@@ -224,11 +228,11 @@ MouseReading SdlHost::read_mouse() {
 }
 
 void SdlHost::wait_ms(int delay_ms) {
-  std::int64_t end_us = now_us() + std::int64_t{std::max(delay_ms, 0)} * 1000;
+  std::int64_t end_us = monotonic_clock_us() + std::int64_t{std::max(delay_ms, 0)} * 1000;
   for (;;) {
     stop_if_interrupted();
     show_pending();
-    std::int64_t left_us = end_us - now_us();
+    std::int64_t left_us = end_us - monotonic_clock_us();
     if (left_us <= 0) return;
     wait_for_events(static_cast<int>(std::min<std::int64_t>((left_us + 999) / 1000, kIdleWait_ms)));
   }
@@ -281,14 +285,14 @@ std::string SdlHost::read_console_line() {
 
 void SdlHost::show(bool force) {
   pending_ = true;
-  if (!force && now_us() - last_show_us_ < kFrameInterval_us) return;
+  if (!force && monotonic_clock_us() - last_show_us_ < kFrameInterval_us) return;
   if (graphics_active_) {
     draw(graphics_.view());
   } else {
     draw(console_.frame());
   }
   pending_ = false;
-  last_show_us_ = now_us();
+  last_show_us_ = monotonic_clock_us();
 }
 
 void SdlHost::show_pending() {
@@ -320,11 +324,25 @@ void SdlHost::draw(const Frame& frame) {
 
 void SdlHost::prepare_texture(int width, int height) {
   if (texture_ && width == texture_width_ && height == texture_height_) return;
+  grow_window_for(width, height);
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    width, height));
   texture_width_ = width;
   texture_height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+}
+
+// A new screen size that does not fit the window makes the window larger, as
+// far as the desktop allows; a window larger than needed is left as it is.
+void SdlHost::grow_window_for(int width, int height) {
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetWindowSize(window_.get(), &window_width, &window_height);
+  if (window_width >= width && window_height >= height) return;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) != 0) return;
+  SDL_SetWindowSize(window_.get(), std::min(std::max(window_width, width), usable.w),
+                    std::min(std::max(window_height, height), usable.h));
 }
 
 void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
@@ -335,16 +353,10 @@ void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
   }
 }
 
-bool display_named() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 }  // namespace
 
 std::unique_ptr<Host> open_window_host(std::string& failure) {
-  if (!display_named()) {
+  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY"))) {
     failure = "no display";
     return nullptr;
   }

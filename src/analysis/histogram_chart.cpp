@@ -1,0 +1,114 @@
+#include "analysis/histogram_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/histogram_counts.h"
+#include "analysis/scale_limits.h"
+#include "display/device.h"
+#include "display/text_drawing.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kAxisLabels = 8;
+constexpr int kHorizontalTicks = 16;
+constexpr int kVerticalTicks = 10;
+
+struct ChartFrame {
+  int top = 0;
+  int bottom = 0;
+  int height = 0;
+  int left = 0;
+  int pitch = 0;  // samples from one bar to the next
+  int width = 0;
+  int tick_length = 0;
+  std::uint8_t level = 0;
+};
+
+ChartFrame frame_for(const Device& device, int bins) {
+  ChartFrame f;
+  int lines = device.lines();
+  int samples = device.samples();
+  f.top = lines / 10;
+  f.bottom = lines - lines / 10;
+  f.height = f.bottom - f.top;
+  f.left = samples / 10;
+  f.pitch = (samples - samples / 100 - samples / 10) / bins;
+  f.width = f.pitch * (bins + 1);
+  f.tick_length = lines / 100;
+  f.level = device.highest_level();
+  return f;
+}
+
+void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowest,
+               std::int64_t highest) {
+  const TextSizes& sizes = device.text_sizes();
+  device.draw_line(f.bottom, f.left + f.width - 1, f.bottom, f.left, f.level);
+  device.draw_line(f.bottom, f.left, f.top, f.left, f.level);
+  int spacing = (bins / kHorizontalTicks) * f.pitch;
+  for (int i = 0; i <= kHorizontalTicks; ++i) {
+    int sample = f.left + f.pitch + i * spacing;
+    device.draw_line(f.bottom, sample, f.bottom + f.tick_length, sample, f.level);
+  }
+  char text[32];
+  for (int i = 0; i <= kAxisLabels; ++i) {
+    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
+    int sample = f.left + (bins * i / kAxisLabels + 1) * f.pitch - 15;
+    draw_string(device, text, f.bottom + 20, sample, sizes.small, 0, f.level);
+  }
+  draw_string(device, "DN value", f.bottom + 40, f.left + f.width / 2 - 75, sizes.normal, 0,
+              f.level);
+  for (int i = 0; i <= kVerticalTicks; ++i) {
+    int line = f.bottom - (i * f.height) / kVerticalTicks;
+    device.draw_line(line, f.left, line, f.left - f.tick_length, f.level);
+  }
+}
+
+void draw_scale(Device& device, const ChartFrame& f, std::int32_t top_count) {
+  const TextSizes& sizes = device.text_sizes();
+  char text[32];
+  std::snprintf(text, sizeof text, "%5ld", static_cast<long>(top_count));
+  draw_string(device, "0", f.bottom - 5, f.left - 20, sizes.small, 0, f.level);
+  draw_string(device, text, f.bottom - f.height + 5, f.left - 60, sizes.small, 0, f.level);
+  draw_string(device, "Counts", f.bottom - f.height / 2 + 50, f.left - 20, sizes.normal, 90,
+              f.level);
+}
+
+// Counts above the scale reach the top; nothing is drawn below the axis.
+int bar_height(std::int32_t count, std::int32_t top_count, int full) {
+  if (count > top_count) return full;
+  if (top_count <= 0 || count <= 0) return 0;
+  double h = static_cast<double>(count) / top_count * full + 0.5;
+  return std::clamp(static_cast<int>(h), 0, full);
+}
+
+}  // namespace
+
+long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i) {
+  double span = static_cast<double>(highest) - static_cast<double>(lowest) + 1;
+  double x = span * i * 0.125 + static_cast<double>(lowest) + 0.5;
+  constexpr double kLimit = 1e15;
+  auto value = static_cast<long long>(std::clamp(x, -kLimit, kLimit));
+  return value < 0 ? value - 1 : value;
+}
+
+void draw_histogram_chart(Device& device, std::span<const std::int32_t> counts, std::int64_t lowest,
+                          std::int64_t highest, bool colour_bars) {
+  if (counts.empty() || counts.size() > kHistogramBins || device.samples() < 1) return;
+  int bins = static_cast<int>(counts.size());
+  ChartFrame f = frame_for(device, bins);
+  std::int32_t top_count = scale_maximum(counts);
+  draw_axes(device, f, bins, lowest, highest);
+  draw_scale(device, f, top_count);
+  for (int d = 0; d < bins; ++d) {
+    int sample = f.left + (d + 1) * f.pitch;
+    int h = bar_height(counts[static_cast<std::size_t>(d)], top_count, f.height);
+    auto level = colour_bars ? static_cast<std::uint8_t>(d) : f.level;
+    device.draw_line(f.bottom, sample, f.bottom - h, sample, level);
+  }
+}
+
+}  // namespace vx

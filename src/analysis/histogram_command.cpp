@@ -1,0 +1,209 @@
+#include "analysis/histogram_command.h"
+
+#include <array>
+#include <cstdio>
+
+#include "analysis/histogram_chart.h"
+#include "analysis/histogram_counts.h"
+#include "analysis/histogram_window.h"
+#include "analysis/stored_histogram.h"
+#include "command/keywords.h"
+#include "command/program.h"
+#include "imagefile/image_units.h"
+#include "support/stops.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kCtrlQ = 17;
+// The text area under the chart, cleared before anything is counted.
+constexpr int kClearedLines = 46;
+constexpr std::int32_t kSmallSampleBins = 16;
+
+struct HistogramRequest {
+  CountWindow window;
+  bool orrin = false;
+  bool zelmar = false;
+  bool colour_bars = false;
+};
+
+void show_error(Program& p, std::string_view text) { p.messages.print_on(MessageLine::kTop, text); }
+
+// A flag keyword counts only as the line's last word: followed by another
+// word it has taken that word as its value.
+bool last_word_flag(const std::string& line, std::string_view key) {
+  return scan_keyword(line, key).status == KeywordStatus::kNoValue;
+}
+
+HistogramRequest read_request(Program& p, Extent source) {
+  const std::string& line = p.command_line;
+  HistogramRequest r;
+  r.colour_bars = keyword_present(line, "COL");
+  // CEN: the part the last display showed; the window keywords, ORR and ZEL are not read.
+  if (keyword_present(line, "CEN")) {
+    const DisplayState& v = p.view;
+    ShownWindow shown{v.start_line, v.start_sample, v.lines_shown, v.samples_shown,
+                      v.subsample,  v.zoom,         v.screen_line, v.screen_sample};
+    r.window = displayed_window(shown, source, {p.device.lines(), p.device.samples()});
+    return r;
+  }
+  WindowRequest asked;
+  asked.step = get_long(line, "SUB", 1).value;
+  asked.lines = get_long(line, "NL", source.lines).value;
+  asked.samples = get_long(line, "NS", source.samples).value;
+  asked.first_line = get_long(line, "SL", 1).value;
+  asked.first_sample = get_long(line, "SS", 1).value;
+  r.window = requested_window(asked, source);
+  r.orrin = last_word_flag(line, kOrrinHistogram.keyword);
+  r.zelmar = last_word_flag(line, kZelmarHistogram.keyword);
+  return r;
+}
+
+// A key other than Ctrl-Q (an extended key never is one) stops the count.
+bool key_stops_count(Host& host) {
+  if (!host.key_waiting()) return false;
+  int key = host.read_key();
+  if (key == keys::kExtended) {
+    static_cast<void>(host.read_key());
+    return true;
+  }
+  return key != kCtrlQ;
+}
+
+Block take_block(Program& p, std::size_t bytes, const char* no_memory, int line) {
+  Block block(p.allocator, bytes, "VANTIX", line);
+  if (!block) throw FatalStop{no_memory};
+  return block;
+}
+
+// Calls count_line for every counted image line; false when a key or a read
+// error (shown) stopped it.
+template <typename CountLine>
+bool count_window_lines(Program& p, const CountWindow& w, CountLine count_line) {
+  for (std::int32_t j = 0; j < w.lines_counted; ++j) {
+    if (j > 0 && key_stops_count(p.host)) return false;
+    std::string message = count_line(w.line_of(j));
+    if (!message.empty()) {
+      show_error(p, message);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& counts) {
+  if (w.empty()) return true;
+  auto samples = static_cast<std::size_t>(w.samples);
+  Block bytes = take_block(p, samples, "Not enough memory for intbuf 8.\n", __LINE__);
+  std::span<std::uint8_t> run(bytes.data(), samples);
+  return count_window_lines(p, w, [&](std::int32_t line) {
+    std::string message = read_samples(p.units, 0, line, w.first_sample, w.samples, run);
+    if (message.empty()) count_levels(run, w.step, w.samples_counted, counts);
+    return message;
+  });
+}
+
+// Samples of 16 bits and of fewer than 8, read as the numbers the file holds
+// (unsigned 16-bit samples stay positive).
+bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& scale,
+                           const char* no_memory, HistogramCounts& counts) {
+  if (w.empty()) return true;
+  auto samples = static_cast<std::size_t>(w.samples);
+  Block block = take_block(p, samples * sizeof(std::int32_t), no_memory, __LINE__);
+  std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())),
+                                 samples);
+  return count_window_lines(p, w, [&](std::int32_t line) {
+    std::string message = read_line_values(p.units, 0, line, w.first_sample, w.samples, values);
+    if (message.empty()) count_values(values, w.step, w.samples_counted, scale, counts);
+    return message;
+  });
+}
+
+// The 1024 bytes at offset of the image's data; what lies past the end of the
+// file reads as zeros, as a short read would leave it.
+std::string read_stored_counts(Program& p, std::int64_t offset, HistogramCounts& counts) {
+  std::array<std::uint8_t, 2 * kCdromBlockBytes> bytes{};
+  std::int64_t record = p.units.records.record_size(0);
+  std::int64_t data_bytes = p.units.records.data_bytes(0);
+  if (offset <= 0 || record <= 0 || record > kCdromBlockBytes) return {};
+  if (data_bytes >= 0 && offset >= data_bytes) return {};
+  std::int64_t within = offset % record;
+  std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record - 1) / record;
+  RecordReadResult got = p.units.records.read(0, bytes, offset / record, records);
+  if (!got.message.empty()) return got.message;
+  std::int64_t held = std::min<std::int64_t>(got.records * record, std::int64_t{bytes.size()});
+  if (held <= within) return {};
+  auto run = std::span(bytes).subspan(static_cast<std::size_t>(within),
+                                      static_cast<std::size_t>(held - within));
+  decode_stored_histogram(run.first(std::min(run.size(), kStoredHistogramBytes)), counts);
+  return {};
+}
+
+void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image,
+                         HistogramCounts& counts) {
+  StoredHistogramChoice choice{r.orrin, r.zelmar, p.units.descriptor.histogram_offset};
+  std::int64_t offset = stored_histogram_offset(r.window, image, choice);
+  if (offset > 0) {
+    p.units.descriptor.histogram_offset =
+        offset;  // later whole-image histograms and AUTOSET read it too
+    std::string message = read_stored_counts(p, offset, counts);
+    if (!message.empty()) return show_error(p, message);
+  } else if (!count_levels_of_image(p, r.window, counts)) {
+    return;
+  }
+  if (!p.state.batch_abort_request) draw_histogram_chart(p.device, counts, 0, 255, r.colour_bars);
+}
+
+void sixteen_bit_histogram(Program& p, const HistogramRequest& r, HistogramCounts& counts) {
+  BinScale scale = bin_scale(p.view.dn_low, p.view.dn_high);
+  if (!count_values_of_image(p, r.window, scale, "Not enough memory for intbuf 16.\n", counts))
+    return;
+  if (!p.state.batch_abort_request)
+    draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
+}
+
+void small_sample_histogram(Program& p, const HistogramRequest& r, HistogramCounts& counts) {
+  BinScale levels = bin_scale(0, 255);
+  if (!count_values_of_image(p, r.window, levels, "Not enough memory for intbuf 4.\n", counts))
+    return;
+  draw_histogram_chart(p.device, std::span(counts).first(kSmallSampleBins), 0, kSmallSampleBins - 1,
+                       r.colour_bars);
+}
+
+// The word after the command word when it is one letter A to Z, else 0.
+char buffer_letter(const std::string& line) {
+  std::string word = get_text(line, "HIS", " ").value;
+  return word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z' ? word[0] : 0;
+}
+
+}  // namespace
+
+void histogram_command(Program& p) {
+  if (!p.units.image_open)
+    return show_error(p, "Use the 'FILE fname' command to select image first");
+  const UnitDescriptor& image = p.units.unit[0];
+  if (image.sample_bits == 32) return show_error(p, "No histogram for 32 bits per pixel");
+  p.device.fill_rectangle(p.device.lines() - kClearedLines + 1, 1, kClearedLines,
+                          p.device.samples(), 0);
+
+  if (char letter = buffer_letter(p.command_line); letter != 0) {
+    // No buffer holds a picture yet: every one of them is empty.
+    char text[32];
+    std::snprintf(text, sizeof text, "Buffer %c is empty", letter);
+    return show_error(p, text);
+  }
+
+  Extent extent{image.lines, image.samples};
+  HistogramRequest request = read_request(p, extent);
+  HistogramCounts counts{};
+  if (image.sample_bits == 16) {
+    sixteen_bit_histogram(p, request, counts);
+  } else if (image.sample_bits == 8) {
+    eight_bit_histogram(p, request, extent, counts);
+  } else {
+    small_sample_histogram(p, request, counts);
+  }
+}
+
+}  // namespace vx

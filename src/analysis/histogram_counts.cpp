@@ -1,0 +1,54 @@
+#include "analysis/histogram_counts.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vx {
+
+namespace {
+
+void add_one(std::int32_t& count) {
+  if (count != std::numeric_limits<std::int32_t>::max()) ++count;
+}
+
+// Positions actually on the line: a window larger than the line read is cut.
+std::size_t positions_on_line(std::size_t line_size, std::int32_t step, std::int32_t counted) {
+  if (step < 1 || counted < 1 || line_size == 0) return 0;
+  std::size_t fit = (line_size - 1) / static_cast<std::size_t>(step) + 1;
+  return std::min(fit, static_cast<std::size_t>(counted));
+}
+
+}  // namespace
+
+BinScale bin_scale(std::int32_t dn_low, std::int32_t dn_high) {
+  std::int64_t width = (std::int64_t{dn_high} - dn_low) / 255;
+  return {dn_low, dn_high, static_cast<std::int32_t>(std::max<std::int64_t>(width, 1))};
+}
+
+std::int64_t bin_scale_top(const BinScale& scale) {
+  return std::int64_t{scale.low} + std::int64_t{kHistogramBins} * scale.width;
+}
+
+std::size_t bin_of(std::int32_t value, const BinScale& scale) {
+  std::int64_t v = value;
+  if (v < scale.low) v = scale.low;
+  if (v > scale.high) v = scale.high;
+  std::int64_t bin = (v - scale.low) / std::max(scale.width, 1);
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(bin, 0, kHistogramBins - 1));
+}
+
+void count_levels(std::span<const std::uint8_t> line, std::int32_t step, std::int32_t counted,
+                  HistogramCounts& counts) {
+  std::size_t positions = positions_on_line(line.size(), step, counted);
+  auto stride = static_cast<std::size_t>(step);
+  for (std::size_t k = 0; k < positions; ++k) add_one(counts[line[k * stride]]);
+}
+
+void count_values(std::span<const std::int32_t> line, std::int32_t step, std::int32_t counted,
+                  const BinScale& scale, HistogramCounts& counts) {
+  std::size_t positions = positions_on_line(line.size(), step, counted);
+  auto stride = static_cast<std::size_t>(step);
+  for (std::size_t k = 0; k < positions; ++k) add_one(counts[bin_of(line[k * stride], scale)]);
+}
+
+}  // namespace vx

@@ -1,0 +1,16 @@
+#pragma once
+// The vertical range of a chart: the third-largest (or third-smallest) value,
+// so that one or two spikes do not flatten everything else.
+
+#include <cstdint>
+#include <span>
+
+namespace vx {
+
+// The third entry of the values sorted in descending order, counting repeats;
+// the largest for fewer than three values, 0 for none.
+[[nodiscard]] std::int32_t scale_maximum(std::span<const std::int32_t> values);
+// The same from below: the third-smallest, or the smallest of one or two.
+[[nodiscard]] std::int32_t scale_minimum(std::span<const std::int32_t> values);
+
+}  // namespace vx

@@ -1,0 +1,410 @@
+// The help texts: the summary and one topic per command.
+
+#include "command/help.h"
+
+namespace vx {
+
+namespace {
+
+constexpr PauseWhen kAt200 = PauseWhen::kAtMost200;
+
+constexpr HelpLine kSummary[] = {
+    {"The following commands are available :"},
+    {"BATch        . . . .  to execute a batch command file"},
+    {"BRIghten     . . . .  add n to each DN value"},
+    {"BROwse       . . . .  to display multiple files"},
+    {"CD           . . . .  MSDOS change directory command"},
+    {"COPy         . . . .  copy image to an internal buffer"},
+    {"CURsor       . . . .  to move the cursor around"},
+    {"DARken       . . . .  subtract n to each DN value"},
+    {"DIR          . . . .  MSDOS directory command"},
+    {"DISplay      . . . .  to display the image"},
+    {"ENHance name . . . .  filter the image"},
+    {"ERAse        . . . .  to erase the display"},
+    {"EXIt or QUIt . . . .  to exit from the program"},
+    {"FILe         . . . .  to specify the name of the image"},
+    {"HIStogram    . . . .  to display the histogram of the image"},
+    {"", kAt200},
+    {"LABel        . . . .  to show image label"},
+    {"LOG          . . . .  to save commands to a text file"},
+    {"MASk         . . . .  to mask off pixels in the image"},
+    {"MENu         . . . .  to invoke menu list"},
+    {"MERge        . . . .  to combine internal buffers"},
+    {"NEGative     . . . .  to photo negative the image"},
+    {"OVErlay      . . . .  to draw grid lines on image"},
+    {"PALette      . . . .  to adjust the palette for the display"},
+    {"PERspective  . . . .  to display a pseudo-3D plot of the image"},
+    {"", PauseWhen::kOver200AtMost400},
+    {"PLOt         . . . .  to display and plot spectral data"},
+    {"PROfile      . . . .  to plot a profile of the image"},
+    {"REFresh      . . . .  to refresh the image plane"},
+    {"ROTate       . . . .  to rotate the image"},
+    {"SAVe         . . . .  to save the image display to a file"},
+    {"SET          . . . .  to set display options"},
+    {"SLAnt        . . . .  displays the image slanted left/right"},
+    {"", PauseWhen::kAtMost200OrOver400},
+    {"STRetch      . . . .  to do a linear gray scale stretch"},
+    {"SYStem       . . . .  to execute MSDOS commands"},
+    {"TEXt         . . . .  to place text on screen"},
+    {"TYPe         . . . .  MSDOS type command"},
+    {"WINdow       . . . .  to mark of a subimage on the display"},
+    {" "},
+    {"Only the capitalized letters are required for the command."},
+    {"The commands take optional keywords and values."},
+    {"   The syntax is: COMMAND  KEY1=VAL1  KEY2 VAL2  . . ."},
+    {"Type 'HELP command' for help on a particular command."},
+};
+
+constexpr HelpLine kFile[] = {
+    {"FILe filename takes the following keywords:"},
+    {" "},
+    {"filename        name of the image file (required); without it, or with"},
+    {"                a mask such as *.IMG, a menu of the files is shown"},
+    {"NOMemory        do not keep an 8-bit image in memory"},
+};
+
+constexpr HelpLine kDisplay[] = {
+    {"DISplay takes the following keywords:"},
+    {" "},
+    {"SUBsample n     show every n-th line and sample"},
+    {"ZOOm n          enlarge each pixel n times"},
+    {"CENter          center the image on the screen"},
+    {"AUToset n       set DN limits leaving n percent out (default 5)"},
+    {"NL NS           number of lines and samples to display"},
+    {"SL SS           starting line and sample of the image"},
+    {"LEFT RIGHT      place the image at the left or right of the screen"},
+    {"UP DOWN         place the image at the top or bottom of the screen"},
+    {"DSL DSS         screen line and sample of the upper left corner"},
+    {"FLIp            show the image upside down"},
+    {"SOUrce          display the full resolution source of a browse image"},
+    {"                (Venus radar mosaics, Viking mosaicked maps)"},
+    {"NOPrompt        do not ask about selecting the image"},
+};
+
+constexpr HelpLine kErase[] = {{"ERAse takes no parameters."}};
+
+constexpr HelpLine kSet[] = {
+    {"SET takes the following keywords:"},
+    {" "},
+    {"DNLOw DNHIgh    DN limits for display; no parameters shows them"},
+    {"BROwse fname    name of the browse command file"},
+    {"SELect fname    name of the file of selected images"},
+    {"PALette dir     directory of the palette files"},
+    {"NS = n          sets the number of samples/line for display"},
+    {"SWAP UNSWAP     swap or keep the byte order of 16-bit samples"},
+    {"REFRESH ON/OFF  keep or drop the refresh buffer"},
+    {"DELay ON/OFF    wait half a second after each batch line"},
+    {"PROmpt ON/OFF   show each batch line as it runs"},
+    {"", PauseWhen::kUnder300},
+    {"DISplay vname   display type: each is a window of its size, or an"},
+    {"                image kept in memory with --headless"},
+    {"  CGA     640x200x2      EGA     640x350x16     EGA480  640x480x16"},
+    {"  VGA320  320x200x256    VGA     640x480x16"},
+    {"", PauseWhen::kUnder400},
+    {"  ATI640  640x480x256    ATI800  800x600x256    ATI1024 1024x768x16"},
+    {"  EVGA512 512x480x256    EVGA640 640x400x256"},
+    {"  ORCHID  640x480x256    ORCHID800 800x600x256"},
+    {"  ORCHID1024 1024x768x256"},
+    {"  PARADISE 640x480x256   TRIDENT 640x480x256    PGA     640x480x256"},
+    {" Set the variable VANTIX before starting VANTIX to set the default"},
+    {"EG: VANTIX=VGA vantix will start up in VGA mode."},
+};
+
+constexpr HelpLine kHistogram[] = {
+    {"HIStogram takes the following keywords:"},
+    {" "},
+    {"SUBsample n     count every n-th line and sample"},
+    {"NL NS           number of lines and samples to count"},
+    {"SL SS           starting line and sample"},
+    {"CENter          count the part of the image on the screen"},
+    {"ORR             ORR chart style"},
+    {"ZEL             ZEL chart style"},
+    {"COL             colour the bars with their levels"},
+};
+
+constexpr HelpLine kPalette[] = {
+    {"PALette takes the following keywords:"},
+    {" "},
+    {"EDIt = n        edit the palette with n colours:"},
+    {"                4 6 or arrows: previous, next; Ctrl-arrows: by n/8"},
+    {"                7 1 or Home End: first, last colour"},
+    {"                8 2 or up, down arrows: brighter, darker"},
+    {"                R G B: more red, green, blue;  r g b: less"},
+    {"                X: reverse;  S s: rotate the colours up, down"},
+    {"                mouse: move along; left, right button darker, brighter"},
+    {"                '.', Enter or Esc: end"},
+    {"PSeudo = n      PS = 0 to 10: 0 default, 1 gray scale, 2 IBM EGA,"},
+    {"                3 Redorange, 4 Prism, 5 Topo, 6 Contour, 7 BGRY,"},
+    {"                8 Glasses1, 9 Glasses2, 10 Perspective"},
+    {"SAVe = file     save the palette to a file"},
+    {"LOAd = file     load a palette file (a menu without a name)"},
+    {"", PauseWhen::kOver200AtMost400},
+    {"DISplay         draw the palette bar"},
+    {"ERAse           erase the palette bar"},
+    {"CYCle number    cycle the colours: 0 Blink, 1 Blink 4 times,"},
+    {"                2 Rotate left, 3 Rotate right, 4 Rotate+random,"},
+    {"                5 Random, 6 Double rotate, 7 Random swap"},
+    {"FAST            cycle faster"},
+    {"TIME n          stop cycling after n seconds"},
+};
+
+constexpr HelpLine kStretch[] = {
+    {"STRetch takes the following keywords:"},
+    {" "},
+    {"LOw n           DN shown as the darkest level"},
+    {"HIgh n          DN shown as the brightest level"},
+    {"                EG: STRET HI=128"},
+};
+
+constexpr HelpLine kCursor[] = {
+    {"CURsor takes the following keywords:"},
+    {" "},
+    {"DSL n           screen line to start at"},
+    {"DSS n           screen sample to start at"},
+    {"Move the cursor with the mouse or the keypad;"},
+    {"'-' and '+' change the step size;"},
+    {"'.' or carriage return to end."},
+};
+
+constexpr HelpLine kProfile[] = {
+    {"PROfile takes no parameters."},
+    {" "},
+    {"Move the cursor with the mouse or the keypad;"},
+    {"'-' and '+' change the step size;"},
+    {"'.' or carriage return selects the first and then the second point."},
+};
+
+constexpr HelpLine kRefresh[] = {
+    {"REFresh takes no parameters."},
+    {" "},
+    {"Redisplays the images from the refresh buffer and erases"},
+    {"other graphics."},
+};
+
+constexpr HelpLine kBatch[] = {
+    {"BATch takes the following keywords:"},
+    {" "},
+    {"filename        the batch command file to run (default BATCH.CMD)"},
+};
+
+constexpr HelpLine kSave[] = {
+    {"SAVe takes the following keywords:"},
+    {" "},
+    {"filename        file to write (GIF format when the extension is GIF)"},
+    {"REFRESH         save from the refresh buffer"},
+    {"NL NS           number of lines and samples to save"},
+    {"SL SS           starting screen line and sample"},
+    {"BP              bits per pixel"},
+};
+
+constexpr HelpLine kSystem[] = {
+    {"The operating system commands take the following keywords:"},
+    {" "},
+    {"drive letter:   make the drive current, EG: A:"},
+    {"CD path         change the directory"},
+    {"DIR mask        list the files matching the mask"},
+    {"TYPe filename   show a text file"},
+    {"SYStem or >     start a shell; type 'exit' to return"},
+    {"SYStem name     the name is ignored; > command runs the command"},
+};
+
+constexpr HelpLine kMenu[] = {
+    {"MENu takes the following keywords:"},
+    {" "},
+    {"filename        the menu file (default MENU.MNU)"},
+};
+
+constexpr HelpLine kLabel[] = {{"LABel prints the label of the current KTL or FITS image."}};
+
+constexpr HelpLine kText[] = {
+    {"TEXt takes the following keywords:"},
+    {" "},
+    {"LINe n          screen line of the text"},
+    {"SAMple n        screen sample of the text"},
+    {"TEXT 'text to type out on screen'"},
+};
+
+constexpr HelpLine kOverlay[] = {
+    {"OVErlay takes the following keywords:"},
+    {" "},
+    {"MAXLAT n        latitude at the top of the image"},
+    {"MAXLON n        longitude at the left of the image"},
+    {"LEGend          draw the legend"},
+    {"DN n            level of the grid lines"},
+};
+
+constexpr HelpLine kBrowse[] = {
+    {"BROwse takes the following keywords:"},
+    {" "},
+    {"mask            the files to show, EG: *.IMG"},
+    {"SIZE n          size of each picture"},
+    {"SUB n           subsample factor"},
+    {"AUToset         set the DN limits of each picture"},
+    {"NOLabel         no file names under the pictures"},
+    {"DNLow DNHigh    DN limits"},
+    {"PAUse n         seconds to wait after each screen"},
+    {"ALL             show all files without asking"},
+    {"SELect          select pictures for the selection file"},
+    {"FILe fname      name of the browse command file"},
+};
+
+constexpr HelpLine kPlot[] = {
+    {"PLOt takes the following keywords:"},
+    {" "},
+    {"LIN n           image line to plot"},
+    {"SYMbol x        plot symbol"},
+    {"ZOOm            enlarge the plot"},
+    {"OVErlay         draw over the last plot"},
+    {"CENter          plot at the center of the screen"},
+    {"MAX n           top of the vertical scale"},
+    {"MIN n           bottom of the vertical scale"},
+    {"COLor n         level of the plot"},
+};
+
+constexpr HelpLine kSerial[] = {
+    {"SERial takes the following keywords:"},
+    {" "},
+    {"INIt            initialise the port"},
+    {"COM n           port number"},
+    {"BAUd n          speed"},
+    {"COMmand 'string' text to send"},
+};
+
+constexpr HelpLine kPrint[] = {
+    {"PRInt takes the following keywords:"},
+    {" "},
+    {"TEK4693         Tektronix 4693DX driver"},
+};
+
+constexpr HelpLine kNegative[] = {{"NEGative takes no parameters."}};
+
+constexpr HelpLine kBrighten[] = {
+    {"BRIghten and DARken take the following keywords:"},
+    {" "},
+    {"n               amount to add or subtract, default 10 % of the range:"},
+    {"                2 for a 16-colour display, 26 for a 256-colour display"},
+};
+
+constexpr HelpLine kEnhance[] = {
+    {"ENHance takes the following keywords:"},
+    {" "},
+    {"TORvek          Torvek filter"},
+    {"CONvolution n   convolution filter n"},
+    {"EDGe n          edge enhancement n"},
+    {"LOG n           logarithmic stretch n"},
+    {"MEAn n          mean filter n"},
+    {"MEDian          median filter"},
+    {"POWer n         power stretch n"},
+    {"STAir n         stair step n"},
+    {"SMEar           smear filter"},
+    {"UNSharp         unsharp mask"},
+    {"SCReen          work on the whole screen"},
+};
+
+constexpr HelpLine kSlant[] = {
+    {"SLAnt takes the following keywords:"},
+    {" "},
+    {"LEFt            slant to the left"},
+    {"RIGht           slant to the right (default)"},
+    {"SCReen          work on the whole screen"},
+};
+
+constexpr HelpLine kLog[] = {
+    {"LOG takes the following keywords:"},
+    {" "},
+    {"ON              start the log in VANTIX.LOG"},
+    {"FILe name       start the log in the named file"},
+    {"OFF             stop the log"},
+    {"CLOse           stop the log"},
+};
+
+constexpr HelpLine kPerspective[] = {
+    {"PERspective takes the following keywords:"},
+    {" "},
+    {"SL n            starting line"},
+    {"SCR             work on the whole screen"},
+};
+
+constexpr HelpLine kCopy[] = {
+    {"COPy takes the following keywords:"},
+    {" "},
+    {"A through Z     the buffer names"},
+    {"COPy buffer [FILE]             copy the image into a buffer"},
+    {"COPy source TO buffer [FILE]   copy one buffer into another"},
+};
+
+constexpr HelpLine kMerge[] = {
+    {"MERge takes the following keywords:"},
+    {" "},
+    {"MERGE buffer                   show a buffer over the image"},
+    {"MERge source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]"},
+    {"                               combine two buffers"},
+};
+
+constexpr HelpLine kMask[] = {
+    {"MASk takes the following keywords:"},
+    {" "},
+    {"LO n            lowest level kept"},
+    {"HI n            highest level kept"},
+    {"WITh n          level given to the masked pixels"},
+};
+
+constexpr HelpLine kWindow[] = {
+    {"WINdow takes the following keywords:"},
+    {" "},
+    {"CANcel          remove the window"},
+    {"L1 L2           first and last screen line"},
+    {"S1 S2           first and last screen sample"},
+};
+
+constexpr HelpLine kRotate[] = {
+    {"ROTate takes the following keywords:"},
+    {" "},
+    {"n               the angle in degrees"},
+    {"SCReen          work on the whole screen"},
+    {"CLIp            keep the rotated image within the original area"},
+    {"NOFill          leave the uncovered area as it was"},
+};
+
+}  // namespace
+
+std::span<const HelpLine> help_topic(int slot) {
+  switch (slot) {
+    case 0: return kSummary;
+    case 1: return kFile;
+    case 2: return kDisplay;
+    case 3: return kErase;
+    case 4: return kSet;
+    case 5: return kHistogram;
+    case 6: return kPalette;
+    case 7: return kStretch;
+    case 8: return kCursor;
+    case 9: return kProfile;
+    case 10: return kRefresh;
+    case 15: return kBatch;
+    case 16: return kSave;
+    case 17: case 18: case 19: case 20: case 21: return kSystem;
+    case 22: return kMenu;
+    case 23: return kLabel;
+    case 24: return kText;
+    case 25: return kOverlay;
+    case 26: return kBrowse;
+    case 27: return kPlot;
+    case 28: return kSerial;
+    case 29: return kPrint;
+    case 30: return kNegative;
+    case 31: case 32: return kBrighten;
+    case 33: return kEnhance;
+    case 34: return kSlant;
+    case 35: return kLog;
+    case 36: return kPerspective;
+    case 37: return kCopy;
+    case 38: return kMerge;
+    case 39: return kMask;
+    case 40: return kWindow;
+    case 41: return kRotate;
+    default: return {};
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,81 @@
+#include "command/label_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "command/text_lines.h"
+#include "command/text_mode.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kLabelPieceChars = 80;
+constexpr int kPageLines = 22;
+// An attached label is read from this much of the image file's start.
+constexpr std::size_t kAttachedLabelBytesMax = 1 << 20;
+
+struct MemoryFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The label's text as a file: the detached label file, or the start of the
+// open image file (disk or CD-ROM) read through its unit.
+class LabelText {
+ public:
+  explicit LabelText(Program& p) {
+    if (!p.units.label_file_path.empty()) {
+      file_ = open_text(p.units.label_file_path, "r");
+      return;
+    }
+    bytes_.resize(kAttachedLabelBytesMax);
+    bytes_.resize(read_file_bytes(p.units, 0, 0, bytes_));
+    // Past the end of the file the unit reads zeros.
+    while (!bytes_.empty() && bytes_.back() == 0) bytes_.pop_back();
+    if (!bytes_.empty()) file_.reset(fmemopen(bytes_.data(), bytes_.size(), "r"));
+  }
+  [[nodiscard]] std::optional<TextLine> next() {
+    return file_ ? read_text_line(file_.get(), kLabelPieceChars, false) : std::nullopt;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  OwnedFile file_;
+};
+
+// Lists until the END line or the end of the file; false when the user quit.
+bool list_label(Program& p, LabelText& text) {
+  int on_page = 0;
+  while (auto line = text.next()) {
+    p.host.console_write(without_carriage_return(line->text) + (line->line_end ? "\n" : ""));
+    if (++on_page == kPageLines) {
+      p.host.console_write("\n<< Hit Q to quit, or any other key to continue... >>\n");
+      KeyPress key = p.messages.wait_for_key();
+      if (!key.extended && (key.code == 'Q' || key.code == 'q')) return false;
+      p.host.console_write("\n");
+      on_page = 0;
+    }
+    if (is_label_end_line(*line)) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+// LABEL
+void label_command(Program& p) {
+  if (!p.units.image_open) {
+    p.messages.print_on(MessageLine::kTop, "Use the 'FILE fname' command to select image");
+    return;
+  }
+  KeptPicture picture = leave_picture(p);
+  p.host.console_write(std::string(24, '\n'));
+  LabelText text(p);
+  if (list_label(p, text)) {
+    p.host.console_write("\n<< Press any key to return to command line >>\n");
+    (void)p.messages.wait_for_key();
+  }
+  return_to_picture(p, picture);
+}
+
+}  // namespace vx

@@ -1,0 +1,132 @@
+#include "command/set_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "command/keywords.h"
+#include "display/cursor.h"
+#include "imagefile/image_units.h"
+
+namespace vx {
+
+namespace {
+
+void show_dn_limits(Program& p, const char* format) {
+  char text[80];
+  std::snprintf(text, sizeof text, format, p.view.dn_low, p.view.dn_high);
+  p.messages.print_on(MessageLine::kSecondToLast, text);
+}
+
+// The value of the first key found, else of the second; the current value otherwise.
+Keyword<std::int32_t> either(const Program& p, const char* key, const char* other, std::int32_t current) {
+  Keyword<std::int32_t> k = get_long(p.command_line, key, current);
+  if (!k.present()) k = get_long(p.command_line, other, current);
+  return k;
+}
+
+// A keyword's value as typed (names keep their case), status as usual.
+Keyword<std::string> typed_text(const Program& p, std::string_view key) {
+  Keyword<std::string> k = get_text(p.command_line, key, "");
+  if (!k.has_value() || to_upper_ascii(p.typed_line) != p.command_line) return k;
+  std::size_t after = keyword_position(p.command_line, key) + key.size();
+  return get_text(p.command_line.substr(0, after) + p.typed_line.substr(after), key, "");
+}
+
+void set_name(const Program& p, std::string_view key, std::string& field, const char* built_in) {
+  Keyword<std::string> k = typed_text(p, key);
+  if (k.has_value()) {
+    field = k.value;
+  } else if (k.present()) {
+    field = built_in;
+  }
+}
+
+void set_flag(const Program& p, std::string_view key, bool& flag) {
+  Keyword<std::string> k = get_text(p.command_line, key, "");
+  if (k.has_value()) flag = k.value == "ON";
+}
+
+void set_refresh(Program& p) {
+  Keyword<std::string> k = get_text(p.command_line, "REF", "");
+  if (!k.has_value()) return;
+  if (k.value == "ON") {
+    allocate_refresh_on_demand(p);
+    p.messages.print_on(MessageLine::kSecondToLast,
+                        std::to_string(p.state.refresh_line_count) + " lines allocated in refresh buffer");
+  } else {
+    p.refresh.close_file();
+    p.refresh.release();
+    p.state.refresh_line_count = 0;
+  }
+}
+
+// Samples per line of the current image, for images whose geometry was typed in.
+void set_samples_per_line(Program& p) {
+  UnitDescriptor& image = p.units.unit[0];
+  Keyword<std::int32_t> k = get_long(p.command_line, "NS", image.samples);
+  if (!k.has_value() || k.value < 1) return;
+  image.samples = k.value;
+  image.line_length = sample_bytes(image.sample_bits > 0 ? image.sample_bits : 8, k.value);
+  // The memory copy holds the old layout; lines come from the file from now on.
+  if (p.units.memory.held()) p.store.free(p.units.memory);
+}
+
+void set_byte_swap(Program& p) {
+  if (keyword_present(p.command_line, "SWA")) p.units.unit[0].most_significant_first = true;
+  if (keyword_present(p.command_line, "UNSWA")) p.units.unit[0].most_significant_first = false;
+}
+
+void set_display_type(Program& p) {
+  Keyword<std::string> k = get_text(p.command_line, "DIS", "");
+  if (!k.has_value()) return;
+  const PaletteColours kept = p.device.palette_in_force();
+  const int kept_colours = p.device.colours();
+  p.device.return_to_text_mode();
+  if (int code = display_type_code(k.value); code >= 0) p.device.set_type(code);
+  p.device.set_graphics_mode();
+  if (p.device.colours() == kept_colours) p.device.load_palette(kept);
+  // Messages and cursor stay on the new screen.
+  p.messages.set_position(p.device.text_sizes().normal + 5, 1);
+  p.messages.forget_widths();
+  p.cursor.screen_line = std::clamp(p.cursor.screen_line, 1, p.device.lines());
+  p.cursor.screen_sample = std::clamp(p.cursor.screen_sample, 1, p.device.samples());
+  if (p.state.refresh_line_count > 0) allocate_refresh_on_demand(p);
+}
+
+}  // namespace
+
+void allocate_refresh_on_demand(Program& p) {
+  p.refresh.close_file();
+  p.refresh.release();
+  p.state.refresh_line_count =
+      p.refresh.activate(p.device.samples(), p.device.lines(), true, p.state.refresh_file);
+}
+
+// SET [LO|DNL n] [HI|DNH n] [REFRESH ON|OFF] [PROMPT ON|OFF] [DELAY ON|OFF] [NS n]
+//     [SWAP] [UNSWAP] [BROWSE f] [SELECT f] [PALETTE dir] [BUFFERS dir] [DISPLAY type]
+void set_command(Program& p) {
+  if (!get_text(p.command_line, "SET", "").has_value()) {
+    show_dn_limits(p, "DN low : %5d   DN high : %5d             ");
+    return;
+  }
+  Keyword<std::int32_t> low = either(p, "LO", "DNL", p.view.dn_low);
+  Keyword<std::int32_t> high = either(p, "HI", "DNH", p.view.dn_high);
+  p.view.dn_low = low.value;
+  p.view.dn_high = high.value;
+  set_refresh(p);
+  set_flag(p, "PRO", p.state.prompt);
+  set_flag(p, "DEL", p.state.delay);
+  set_samples_per_line(p);
+  set_byte_swap(p);
+  set_name(p, "BRO", p.state.browse_file, "C:\\BROWSE.CMD");
+  set_name(p, "SEL", p.state.select_file_name, "C:\\BROWSE.SEL");
+  set_name(p, "PAL", p.state.palette_directory, ".\\PALETTES\\");
+  set_name(p, "BUF", p.state.buffer_directory, "C:\\");
+  set_display_type(p);
+  if (std::int64_t{p.view.dn_low} + 2 > p.view.dn_high)
+    p.view.dn_high = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{p.view.dn_low} + 2, INT32_MAX));
+  if (low.has_value() || high.has_value()) show_dn_limits(p, "DN low : %5d   DN high : %5d                 ");
+}
+
+}  // namespace vx

@@ -1,0 +1,145 @@
+#include "display/cursor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "display/device.h"
+#include "display/message_output.h"
+#include "platform/host.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kMiddle = Cursor::kSize / 2 + 1;
+constexpr int kPollMs = 10;
+
+bool is_mask_cell(int i, int j) { return i == kMiddle || j == kMiddle; }
+
+bool on_screen(const Device& device, int line, int sample) {
+  return line >= 1 && line <= device.lines() && sample >= 1 && sample <= device.samples();
+}
+
+// Visits every cross cell that lies on the screen with its screen position.
+template <typename Visit>
+void for_each_cell(const Device& device, int line, int sample, Visit visit) {
+  for (int i = 1; i <= Cursor::kSize; ++i)
+    for (int j = 1; j <= Cursor::kSize; ++j) {
+      int cell_line = line - kMiddle + i;
+      int cell_sample = sample - kMiddle + j;
+      if (is_mask_cell(i, j) && on_screen(device, cell_line, cell_sample))
+        visit(static_cast<std::size_t>((i - 1) * Cursor::kSize + (j - 1)), cell_line, cell_sample);
+    }
+}
+
+void clamp_to_screen(const Device& device, ScreenPoint& point) {
+  point.line = std::clamp(point.line, 1, std::max(device.lines(), 1));
+  point.sample = std::clamp(point.sample, 1, std::max(device.samples(), 1));
+}
+
+int read_cursor_key(Host& host) {
+  int key = host.read_key();
+  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
+  return key;
+}
+
+// Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
+int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
+  bool first = true;  // a press from before this step does not count
+  for (;;) {
+    MouseReading reading = host.read_mouse();
+    if (reading.motion_samples != 0 || reading.motion_lines != 0) {
+      point.sample += reading.motion_samples;
+      point.line += reading.motion_lines;
+      clamp_to_screen(device, point);
+      return -1;
+    }
+    if (reading.left && !first) return '.';
+    first = false;
+    if (host.key_waiting()) return read_cursor_key(host);
+    host.present(device.frame());
+    host.wait_ms(kPollMs);
+  }
+}
+
+}  // namespace
+
+void reset_cursor(Cursor& cursor, const Device& device) {
+  cursor.screen_line = device.lines() / 2;
+  cursor.screen_sample = device.samples() / 2;
+  cursor.step = 16;
+  cursor.drawn = false;
+}
+
+void draw_cursor(Device& device, Cursor& cursor, int line, int sample, std::uint8_t level) {
+  if (cursor.drawn) return;
+  for_each_cell(device, line, sample, [&](std::size_t cell, int l, int s) {
+    cursor.saved[cell] = device.read_pixel(l, s);
+    device.write_pixel(l, s, level);
+  });
+  cursor.screen_line = line;
+  cursor.screen_sample = sample;
+  cursor.drawn = true;
+}
+
+void remove_cursor(Device& device, Cursor& cursor) {
+  if (!cursor.drawn) return;
+  for_each_cell(device, cursor.screen_line, cursor.screen_sample,
+                [&](std::size_t cell, int l, int s) { device.write_pixel(l, s, cursor.saved[cell]); });
+  cursor.drawn = false;
+}
+
+bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint& point) {
+  const int step = cursor.step;
+  const int x = kExtendedKeyOffset;
+  switch (key) {
+    case '8': case x + keys::kUp: point.line -= step; break;
+    case '2': case x + keys::kDown: point.line += step; break;
+    case '4': case x + keys::kLeft: point.sample -= step; break;
+    case '6': case x + keys::kRight: point.sample += step; break;
+    case '7': case x + keys::kHome: point.line -= step; point.sample -= step; break;
+    case '9': case x + keys::kPageUp: point.line -= step; point.sample += step; break;
+    case '1': case x + keys::kEnd: point.line += step; point.sample -= step; break;
+    case '3': case x + keys::kPageDown: point.line += step; point.sample += step; break;
+    case '+': case '=': cursor.step = std::max(std::min(step * 2, device.lines() / 4), 1); break;
+    case '-': case '_': cursor.step = std::max(step / 2, 1); break;
+    case '.': case keys::kEnter: case keys::kEscape: return true;
+    default: break;
+  }
+  clamp_to_screen(device, point);
+  return false;
+}
+
+int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor, bool mouse_present,
+                ScreenPoint& point) {
+  draw_cursor(device, cursor, point.line, point.sample, device.highest_level());
+  constexpr std::size_t kCentre = (kMiddle - 1) * Cursor::kSize + (kMiddle - 1);
+  char text[32];
+  std::snprintf(text, sizeof text, "%4d %4d %3d", point.line, point.sample, cursor.saved[kCentre]);
+  messages.print_on(MessageLine::kBottom, text);
+  int key = -1;
+  if (mouse_present) {
+    key = wait_for_mouse_or_key(device, host, point);
+  } else {
+    host.present(device.frame());
+    key = read_cursor_key(host);
+  }
+  if (key >= 0) apply_cursor_key(cursor, device, key, point);
+  remove_cursor(device, cursor);
+  return key;
+}
+
+ScreenPoint interactive_cursor(Device& device, Host& host, MessageOutput& messages, Cursor& cursor,
+                               bool mouse_present) {
+  ScreenPoint point{cursor.screen_line, cursor.screen_sample};
+  clamp_to_screen(device, point);
+  for (;;) {
+    int key = cursor_step(device, host, messages, cursor, mouse_present, point);
+    if (key == '.' || key == keys::kEnter || key == keys::kEscape) break;
+  }
+  cursor.screen_line = point.line;
+  cursor.screen_sample = point.sample;
+  return point;
+}
+
+}  // namespace vx

@@ -1,0 +1,32 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "command/keywords.h"
+#include "command/program.h"
+#include "display/cursor.h"
+#include "display/screen_commands.h"
+
+namespace vx {
+
+// CURSOR [DSL n DSS n]
+void cursor_command(Program& p) {
+  Keyword<std::int16_t> dsl = get_integer(p.command_line, "DSL", 1);
+  ScreenPoint point{dsl.value, get_integer(p.command_line, "DSS", 1).value};
+  if (!dsl.present()) {
+    p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
+    point = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+    char line[48];
+    std::snprintf(line, sizeof line, "CURSOR DSL %d DSS %d", point.line, point.sample);
+    p.command_line = line;
+  }
+  const DisplayState& view = p.view;
+  const std::int64_t sub = std::max(view.subsample, 1);
+  const std::int64_t zoom = std::max(view.zoom, 1);
+  p.cursor.image_sample = static_cast<std::int32_t>((point.sample - view.screen_sample) * sub / zoom + view.start_sample);
+  p.cursor.image_line = static_cast<std::int32_t>((point.line - view.screen_line) * sub / zoom + view.start_line);
+  char text[48];
+  std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line, p.cursor.image_sample);
+  p.messages.print_on(MessageLine::kSecondToLast, text);
+}
+
+}  // namespace vx

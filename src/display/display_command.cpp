@@ -1,0 +1,153 @@
+#include "display/display_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "command/keywords.h"
+#include "command/program.h"
+#include "display/buffer_letter.h"
+#include "display/cursor.h"
+#include "display/display_steps.h"
+#include "imagefile/image_units.h"
+
+namespace vx {
+
+namespace {
+
+std::int32_t long_value(const Program& p, std::string_view key, std::int32_t fallback) {
+  return get_long(p.command_line, key, fallback).value;
+}
+
+// Reads the window keywords in their order; DSL and DSS may come from the cursor.
+WindowRequest read_window_keywords(Program& p) {
+  const DisplayState& view = p.view;
+  WindowRequest r;
+  r.start_line = long_value(p, "SL", 1);
+  r.start_sample = long_value(p, "SS", 1);
+  if (r.start_sample > view.image_samples) r.start_sample = 1;
+  r.lines = long_value(p, "NL", view.image_lines - r.start_line + 1);
+  r.samples = long_value(p, "NS", view.image_samples - r.start_sample + 1);
+  r.screen_line = long_value(p, "DSL", 1);
+  r.screen_sample = long_value(p, "DSS", 1);
+  if (keyword_present(p.command_line, "CUR")) {
+    ScreenPoint corner = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+    r.screen_line = corner.line;
+    r.screen_sample = corner.sample;
+  }
+  r.subsample = long_value(p, "SUB", 1);
+  r.zoom = long_value(p, "ZOO", 1);
+  r.center = keyword_present(p.command_line, "CEN");
+  struct Move {
+    const char* key;
+    std::int32_t* value;
+    int fallback;
+  };
+  const Move moves[] = {{"LEF", &r.left, p.device.samples()},
+                        {"RIG", &r.right, p.device.samples()},
+                        {"UP", &r.up, p.device.lines()},
+                        {"DOW", &r.down, p.device.lines()}};
+  for (const Move& move : moves) {
+    Keyword<std::int32_t> k = get_long(p.command_line, move.key, move.fallback);
+    if (!k.present()) continue;
+    r.move = true;
+    *move.value = k.value;
+  }
+  r.previous_start_line = view.start_line;
+  r.previous_start_sample = view.start_sample;
+  r.cursor_image_line = p.cursor.image_line;
+  r.cursor_image_sample = p.cursor.image_sample;
+  return r;
+}
+
+void record_window(Program& p, const DisplayWindow& w) {
+  DisplayState& view = p.view;
+  view.start_line = w.start_line;
+  view.start_sample = w.start_sample;
+  view.lines_shown = w.lines;
+  view.samples_shown = w.samples;
+  view.screen_line = w.screen_line;
+  view.screen_sample = w.screen_sample;
+  view.subsample = w.subsample;
+  view.zoom = w.zoom;
+  view.screen_lines_used = w.lines_used;
+  view.screen_samples_used = w.samples_used;
+  view.area = {w.screen_line, w.screen_sample, w.lines_used, w.samples_used, w.zoom, w.subsample};
+  view.window_area = view.area;
+  if (w.cursor_screen_line) p.cursor.screen_line = *w.cursor_screen_line;
+  if (w.cursor_screen_sample) p.cursor.screen_sample = *w.cursor_screen_sample;
+}
+
+int read_one_key(Host& host) {
+  int key = host.read_key();
+  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
+  return key;
+}
+
+void ask_selection(Program& p) {
+  if (!p.state.select_file) return;
+  p.messages.print_on(MessageLine::kSecondToLast, "Select this image (Y=Yes N=No (default) Q=Quit) ?");
+  p.present(true);
+  int key = read_one_key(p.host);
+  if (key == 'Y' || key == 'y') {
+    std::fprintf(p.state.select_file.get(), "%s\n", p.units.current_file.c_str());
+    std::fflush(p.state.select_file.get());
+  } else if (key == 'Q' || key == 'q' || key == keys::kEscape) {
+    p.state.batch_abort_request = true;
+  }
+}
+
+}  // namespace
+
+void display_command(Program& p) {
+  if (!p.units.image_open) {
+    p.messages.print_on(MessageLine::kTop, "Use the 'FILE fname' command to select image");
+    return;
+  }
+  const UnitDescriptor& image = p.units.unit[0];
+  if (image.lines == 0) {
+    p.messages.print_on(MessageLine::kTop, "No lines in image");
+    return;
+  }
+  if (char letter = buffer_letter(p.command_line)) {
+    // No buffer holds a picture until COPY fills one.
+    p.messages.print_on(MessageLine::kTop, std::string("Buffer ") + letter + " is empty");
+    return;
+  }
+  p.view.image_lines = image.lines;
+  p.view.image_samples = image.samples;
+  p.view.sample_bits = image.sample_bits;
+
+  WindowRequest request = read_window_keywords(p);
+  p.view.lines_shown = request.lines;
+  p.view.samples_shown = request.samples;
+  p.view.screen_line = request.screen_line;
+  p.view.screen_sample = request.screen_sample;
+  p.view.subsample = std::max(request.subsample, 1);
+  p.view.zoom = std::max(request.zoom, 1);
+  bool flip = keyword_present(p.command_line, "FLI");
+  bool no_prompt = keyword_present(p.command_line, "NOP");
+  if (keyword_present(p.command_line, "SOU")) {
+    display_source(p);
+    return;
+  }
+  Keyword<std::int16_t> autoset = get_integer(p.command_line, "AUT", 5);
+  if (autoset.present()) {
+    if (image.sample_bits != 8) {
+      p.messages.print_on(MessageLine::kTop, "AUTOset only works on 8-bit images.");
+    } else if (!autoset_dn_limits(p, autoset.value)) {
+      return;
+    }
+  }
+
+  DisplayWindow window = fit_display_window(
+      request, {p.view.image_lines, p.view.image_samples, p.device.lines(), p.device.samples()});
+  record_window(p, window);
+  LevelMapping mapping = make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
+  if (!draw_display_window(p, window, mapping, flip)) return;
+  p.present(true);
+  if (no_prompt) (void)read_one_key(p.host);
+  ask_selection(p);
+}
+
+}  // namespace vx

@@ -1,0 +1,74 @@
+#include "display/display_window.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+// A run that would pass the screen's edge is cut at it.
+void cut_to_screen(std::int64_t& used, std::int64_t first, std::int64_t screen) {
+  if (first + used - 1 > screen) used = screen - first + 1;
+}
+
+std::int32_t narrow(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& limits) {
+  std::int64_t sub = std::max(r.subsample, 1);
+  std::int64_t zoom = std::max(r.zoom, 1);
+  if (sub > 1) zoom = 1;
+  std::int64_t dsl = std::max(r.screen_line, 1);
+  std::int64_t dss = std::max(r.screen_sample, 1);
+
+  std::int64_t line = r.start_line;
+  std::int64_t sample = r.start_sample;
+  if (r.move) {
+    line = std::int64_t{r.previous_start_line} - r.up + r.down;
+    sample = std::int64_t{r.previous_start_sample} - r.left + r.right;
+  }
+  line = std::clamp<std::int64_t>(line, 1, std::max(limits.image_lines, 1));
+  sample = std::clamp<std::int64_t>(sample, 1, std::max(limits.image_samples, 1));
+
+  DisplayWindow w;
+  std::int64_t nl = r.lines;
+  std::int64_t ns = r.samples;
+  if (r.center && r.cursor_image_line > 0) {
+    std::int64_t samples_used = ns * zoom / sub;
+    std::int64_t lines_used = nl * zoom / sub;
+    cut_to_screen(lines_used, dsl, limits.screen_lines);
+    cut_to_screen(samples_used, dss, limits.screen_samples);
+    ns = sub * samples_used / zoom;
+    nl = sub * lines_used / zoom;
+    line = std::max<std::int64_t>(r.cursor_image_line - nl / 2, 1);
+    sample = std::max<std::int64_t>(r.cursor_image_sample - ns / 2, 1);
+    w.cursor_screen_line = narrow((r.cursor_image_line - line) * zoom / sub + dsl);
+    w.cursor_screen_sample = narrow((r.cursor_image_sample - sample) * zoom / sub + dss);
+  }
+
+  if (line + nl - 1 > limits.image_lines) nl = limits.image_lines - line + 1;
+  if (sample + ns - 1 > limits.image_samples) ns = limits.image_samples - sample + 1;
+  std::int64_t samples_used = ns * zoom / sub;
+  std::int64_t lines_used = nl * zoom / sub;
+  cut_to_screen(lines_used, dsl, limits.screen_lines);
+  cut_to_screen(samples_used, dss, limits.screen_samples);
+  ns = std::max<std::int64_t>(sub * samples_used / zoom, 0);
+  nl = std::max<std::int64_t>(sub * lines_used / zoom, 0);
+
+  w.start_line = narrow(line);
+  w.start_sample = narrow(sample);
+  w.lines = narrow(nl);
+  w.samples = narrow(ns);
+  w.lines_used = narrow(zoom * nl / sub);
+  w.samples_used = narrow(zoom * ns / sub);
+  w.screen_line = narrow(dsl);
+  w.screen_sample = narrow(dss);
+  w.subsample = narrow(sub);
+  w.zoom = narrow(zoom);
+  return w;
+}
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+#pragma once
+// DN to display level: a linear stretch between DN low and DN high with a
+// whole-number factor, a plain shift for 8-bit images shown at full range,
+// and a shift for packed 1- and 4-bit samples.
+
+#include <cstdint>
+#include <span>
+
+namespace vx {
+
+struct LevelMapping {
+  int sample_bits = 8;
+  std::int32_t dn_low = 0;
+  std::int32_t dn_high = 255;
+  int shift = 0;            // right shift (left when negative) of the plain cases
+  bool full_range = false;  // 8-bit image with limits 0 and 255: shift only
+  bool expand = false;      // fewer DN than levels: multiply, else divide
+  std::int64_t factor = 1;
+};
+
+[[nodiscard]] LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low,
+                                              std::int32_t dn_high, int colours);
+
+// Level of one sample; values of 16 and 32 bits are clipped to the limits
+// before anything is narrowed.
+[[nodiscard]] std::uint8_t map_sample(const LevelMapping& mapping, std::int32_t value);
+
+// levels[i] = level of samples[i * subsample] for every level asked for; the
+// caller sizes samples to hold (levels.size() - 1) * subsample + 1 entries.
+void map_bytes(const LevelMapping& mapping, std::span<const std::uint8_t> samples, int subsample,
+               std::span<std::uint8_t> levels);
+void map_values(const LevelMapping& mapping, std::span<const std::int32_t> values, int subsample,
+                std::span<std::uint8_t> levels);
+
+// Repeats each of the first levels.size() / zoom levels zoom times, in place,
+// working from the end so the copy never overwrites what it still needs.
+void zoom_levels(std::span<std::uint8_t> levels, int zoom);
+
+}  // namespace vx

@@ -1,0 +1,164 @@
+#include "imagefile/save_command.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "command/keywords.h"
+#include "command/program.h"
+#include "display/refresh_buffer.h"
+#include "imagefile/gif_bridge.h"
+#include "imagefile/replaced_file.h"
+#include "imagefile/sample_conversion.h"
+#include "support/stops.h"
+
+namespace vx {
+namespace {
+
+struct SaveArea {
+  std::int32_t first_line = 1;
+  std::int32_t first_sample = 1;
+  std::int32_t lines = 0;
+  std::int32_t samples = 0;
+  std::int32_t sample_bits = 8;
+};
+
+// The word after the command, as typed (names keep their case), and where the
+// keywords after it begin.
+struct NameWord {
+  std::string typed;
+  std::string upper;
+  std::size_t end = 0;
+};
+
+bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+NameWord name_after_command(const Program& p) {
+  std::string_view line = p.command_line;
+  std::size_t at = 0;
+  while (at < line.size() && is_blank(line[at])) ++at;
+  while (at < line.size() && !is_blank(line[at])) ++at;
+  while (at < line.size() && (is_blank(line[at]) || line[at] == '=')) ++at;
+  std::size_t first = at;
+  std::size_t end = at;
+  if (at < line.size() && line[at] == '"') {
+    first = at + 1;
+    end = std::min(line.find('"', first), line.size());
+    at = std::min(end + 1, line.size());
+  } else {
+    while (end < line.size() && !is_blank(line[end]) && line[end] != '=') ++end;
+    at = end;
+  }
+  std::string typed = p.typed_line.size() >= end ? p.typed_line.substr(first, end - first)
+                                                 : std::string(line.substr(first, end - first));
+  return {typed, std::string(line.substr(first, end - first)), at};
+}
+
+// REFRESH stands where the name belongs (SAVE REF) or among the keywords.
+bool asks_for_refresh(const NameWord& name, std::string_view keywords) {
+  bool named = name.upper.size() >= 3 && std::string_view("REFRESH").starts_with(name.upper);
+  return named || keyword_present(keywords, "REF");
+}
+
+// Messages drawn over the bottom lines do not belong in the saved image.
+void redraw_bottom_from_refresh(Program& p) {
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(std::max(p.device.samples(), 0)));
+  int first = p.device.lines() - 2 * p.device.text_sizes().normal - 5;
+  for (int line = std::max(first, 1); line <= std::min(p.device.lines(), p.refresh.lines_held()); ++line) {
+    p.refresh.fetch_run(levels, line, 1);
+    p.device.write_run(levels, line, 1);
+  }
+}
+
+bool is_area_keyword(std::string_view word) {
+  static constexpr std::array<std::string_view, 5> kWords{"SL", "SS", "NL", "NS", "BP"};
+  return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
+}
+
+SaveArea save_area(const Program& p, std::string_view keywords) {
+  SaveArea area;
+  area.first_line = get_integer(keywords, "SL", 1).value;
+  area.first_sample = get_integer(keywords, "SS", 1).value;
+  const UnitDescriptor& image = p.units.unit[0];
+  auto lines =
+      static_cast<std::int16_t>(std::min(p.device.lines(), image.lines) - area.first_line + 1);
+  auto samples = static_cast<std::int16_t>(std::min(p.device.samples(), image.samples) -
+                                           area.first_sample + 1);
+  area.lines = get_integer(keywords, "NL", lines).value;
+  area.samples = get_integer(keywords, "NS", samples).value;
+  const std::int16_t bits = p.device.colours() == 256 ? 8 : p.device.colours() == 16 ? 4 : 1;
+  area.sample_bits = get_integer(keywords, "BP", bits).value;
+  return area;
+}
+
+// Writes the screen levels of the area as lines of unit 1. A line that cannot
+// be written does not stop the others; the last such message is returned.
+std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
+  const auto bytes = static_cast<std::size_t>(2 * std::int64_t{area.samples});
+  Block levels(p.allocator, bytes, "IMAGEIO", __LINE__);
+  if (!levels) throw FatalStop{"Not enough memory for linebuf save.\n"};
+  Block packed(
+      p.allocator,
+      std::max(bytes, static_cast<std::size_t>(sample_bytes(area.sample_bits, area.samples))),
+      "IMAGEIO", __LINE__);
+  if (!packed) throw FatalStop{"Not enough memory for outbuf save.\n"};
+  std::span<std::uint8_t> run(levels.data(), static_cast<std::size_t>(area.samples));
+  std::span<std::uint8_t> out(packed.data(), packed.size());
+  // A GIF takes one level a pixel whatever BP says.
+  const bool convert = !gif && area.sample_bits != 8;
+  std::string failed;
+  for (std::int32_t k = 1; k <= area.lines; ++k) {
+    read_screen_run(p.device, p.refresh, run, area.first_line + k - 1, area.first_sample);
+    std::string message =
+        convert ? convert_samples(run, 8, area.sample_bits, area.samples, out) : std::string();
+    if (message.empty())
+      message = write_samples(p.units, 1, k, 1, area.samples, convert ? out : run);
+    if (!message.empty()) {
+      p.messages.print_on(MessageLine::kTop, message);
+      failed = message;
+    }
+    if (k % 25 == 0)
+      p.messages.print_on(MessageLine::kTop, "Saved image line " + std::to_string(k));
+  }
+  return failed;
+}
+
+}  // namespace
+
+void save_command(Program& p) {
+  NameWord name = name_after_command(p);
+  std::string_view keywords = std::string_view(p.command_line).substr(name.end);
+  if (asks_for_refresh(name, keywords) && p.refresh.active()) {
+    p.refresh.capture_screen(p.device);
+    return;
+  }
+  if (!p.units.image_open) {
+    p.messages.print_on(MessageLine::kTop, "Use the 'FILE fname' command to select image");
+    return;
+  }
+  if (name.upper.empty() || is_area_keyword(name.upper)) {
+    p.messages.print_on(MessageLine::kTop, "Must give name of image file, (eg. SAVE image.img)");
+    return;
+  }
+  if (p.refresh.active()) redraw_bottom_from_refresh(p);
+  SaveArea area = save_area(p, keywords);
+  const bool gif = names_gif(name.typed);
+  // The file is written beside its target and only replaces it when complete.
+  ReplacedFile target(name.typed);
+  std::string message =
+      open_image_for_writing(p.units, p.allocator, 1, target.temporary_path(),
+                             {area.lines, area.samples, gif ? 8 : area.sample_bits},
+                             p.device.palette_in_force(), p.device.colours());
+  if (!message.empty()) {
+    p.messages.print_on(MessageLine::kTop, message);
+    return;
+  }
+  message = write_screen_lines(p, area, gif);
+  std::string closed = close_image(p.units, 1);
+  if (message.empty()) message = closed;
+  if (message.empty()) message = target.commit();
+  p.messages.print_on(MessageLine::kTop,
+                      message.empty() ? "Image saved to file " + name.typed : message);
+}
+
+}  // namespace vx

@@ -1,0 +1,175 @@
+#include "imagefile/save_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "command/command_loop.h"
+#include "imagefile/image_fixtures.h"
+#include "imagefile/label_writer.h"
+#include "support/scripted_host.h"
+
+namespace vx {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::ScriptedHost;
+
+std::vector<std::uint8_t> image_file(std::int32_t lines, std::int32_t samples) {
+  std::vector<std::uint8_t> file = build_label(lines, samples, 8, samples);
+  file.resize(file.size() + static_cast<std::size_t>(lines * samples), 9);
+  return file;
+}
+
+struct Viewer {
+  ScriptedHost host;
+  Program p{host};
+  ScratchDirectory scratch;
+  explicit Viewer(int display_type) {
+    p.device.set_type(display_type);
+    p.device.set_graphics_mode();
+  }
+  ~Viewer() { static_cast<void>(close_image(p.units, 0)); }
+
+  void open(std::int32_t lines, std::int32_t samples) {
+    execute_command_line(p, "FILE " + scratch.write("SHOWN.IMG", image_file(lines, samples)));
+    ASSERT_TRUE(p.units.image_open);
+  }
+  std::uint8_t level_at(int line, int sample) const {
+    return static_cast<std::uint8_t>((line * 7 + sample * 3) % p.device.colours());
+  }
+  void draw() {
+    for (int l = 1; l <= p.device.lines(); ++l) {
+      for (int s = 1; s <= p.device.samples(); ++s) p.device.write_pixel(l, s, level_at(l, s));
+    }
+  }
+};
+
+TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
+  struct Case {
+    int display_type;
+    std::int32_t image_lines, image_samples;
+    std::string keywords;
+    std::int32_t sl, ss, lines, samples, bits;
+    const char* name;
+  };
+  const std::vector<Case> cases{
+      {4, 150, 100, "", 1, 1, 150, 100, 8, "Saved.img"},  // 320 x 200 x 256
+      {3, 600, 700, "", 1, 1, 480, 640, 4, "Frame.IMG"},  // 640 x 480 x 16
+      {4, 100, 700, "BP 1", 1, 1, 100, 320, 1, "bits.img"},
+      {4, 150, 100, "SL 10 SS=5 NL 20 NS 30", 10, 5, 20, 30, 8, "part.img"},
+      {4, 150, 100, "SL 10", 10, 1, 141, 100, 8, "from10.img"},
+      {4, 300, 400, "BP 16", 1, 1, 200, 320, 16, "wide.img"},
+      {4, 150, 100, "", 1, 1, 150, 100, 8, "Colour.Gif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.keywords);
+    Viewer v(c.display_type);
+    v.open(c.image_lines, c.image_samples);
+    v.draw();
+    std::string path = v.scratch.file(c.name);
+    execute_command_line(v.p, "SAVE " + path + " " + c.keywords);
+    EXPECT_TRUE(v.host.shown("Image saved to file " + path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+
+    execute_command_line(v.p, "FILE " + path + " NOM");
+    ASSERT_TRUE(v.p.units.image_open);
+    const UnitDescriptor& saved = v.p.units.unit[0];
+    EXPECT_EQ(saved.lines, c.lines);
+    EXPECT_EQ(saved.samples, c.samples);
+    EXPECT_EQ(saved.sample_bits, std::string(c.name).ends_with(".Gif") ? 8 : c.bits);
+    std::vector<std::int32_t> values(static_cast<std::size_t>(c.samples));
+    for (std::int32_t l = 1; l <= saved.lines; ++l) {
+      ASSERT_EQ(read_line_values(v.p.units, 0, l, 1, c.samples, values), "");
+      for (std::int32_t s = 1; s <= c.samples; ++s) {
+        std::int32_t level = v.level_at(c.sl + l - 1, c.ss + s - 1);
+        ASSERT_EQ(values[static_cast<std::size_t>(s - 1)],
+                  saved.sample_bits < 8 ? level & ((1 << c.bits) - 1) : level)
+            << "line " << l << " sample " << s;
+      }
+    }
+  }
+}
+
+TEST(SaveCommand, LabelOfAScreenSizedSave) {
+  Viewer v(6);  // 640 x 480 x 256
+  v.open(480, 640);
+  std::string path = v.scratch.file("SCREEN.IMG");
+  execute_command_line(v.p, "SAVE " + path);
+  std::vector<std::uint8_t> label = build_label(480, 640, 8, 640);
+  std::vector<std::uint8_t> file(label.size());
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fread(file.data(), 1, file.size(), f), file.size());
+  std::fclose(f);
+  EXPECT_EQ(file, label);
+  EXPECT_EQ(std::filesystem::file_size(path), 640u * 484u);
+}
+
+TEST(SaveCommand, MessagesOverTheBottomLinesAreNotSaved) {
+  Viewer v(4);  // 320 x 200 x 256
+  v.open(200, 320);
+  ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);
+  v.draw();
+  v.p.refresh.capture_screen(v.p.device);
+  v.p.device.fill_rectangle(190, 1, 11, 320, 255);  // a message on the bottom lines
+  std::string path = v.scratch.file("CLEAN.IMG");
+  execute_command_line(v.p, "SAVE " + path);
+  EXPECT_EQ(v.p.device.read_pixel(199, 7), v.level_at(199, 7));  // the screen is redrawn too
+  execute_command_line(v.p, "FILE " + path + " NOM");
+  std::vector<std::int32_t> values(320);
+  for (std::int32_t l : {1, 150, 190, 200}) {
+    ASSERT_EQ(read_line_values(v.p.units, 0, l, 1, 320, values), "");
+    for (std::int32_t s = 1; s <= 320; s += 37) {
+      EXPECT_EQ(values[static_cast<std::size_t>(s - 1)], v.level_at(l, s)) << l << " " << s;
+    }
+  }
+  v.p.refresh.release();
+}
+
+TEST(SaveCommand, RefreshCopiesTheScreenIntoTheRefreshBuffer) {
+  Viewer v(4);
+  ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);
+  v.draw();
+  for (const char* line : {"SAVE REFRESH", "SAVE REF"}) {
+    v.p.refresh.clear(320, 200);
+    execute_command_line(v.p, line);
+    std::vector<std::uint8_t> levels(320);
+    v.p.refresh.fetch_run(levels, 123, 1);
+    EXPECT_EQ(levels[10], v.level_at(123, 11)) << line;
+    EXPECT_FALSE(v.host.shown("Use the 'FILE fname' command to select image"));
+  }
+  v.p.refresh.release();
+}
+
+TEST(SaveCommand, Refusals) {
+  struct Case {
+    bool image_open;
+    std::string line;
+    std::string message;
+  };
+  Viewer v(4);
+  std::string kept = v.scratch.file("KEPT.IMG");
+  const std::vector<Case> cases{
+      {false, "SAVE X.IMG", "Use the 'FILE fname' command to select image"},
+      {true, "SAVE SL 10", "Must give name of image file, (eg. SAVE image.img)"},
+      {true, "SAVE BP=4", "Must give name of image file, (eg. SAVE image.img)"},
+      {true, "SAVE", "Must give name of image file, (eg. SAVE image.img)"},
+      {true, "SAVE " + kept + " BP 12", "Non valid bits per sample"},
+      {true, "SAVE " + kept + " NL 0", "Line off image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.image_open && !v.p.units.image_open) v.open(10, 10);
+    v.scratch.write("KEPT.IMG", {'o', 'l', 'd'});
+    v.host.messages.clear();
+    execute_command_line(v.p, c.line);
+    EXPECT_TRUE(v.host.shown(c.message));
+    EXPECT_EQ(std::filesystem::file_size(kept), 3u);
+    EXPECT_FALSE(std::filesystem::exists(kept + ".partial"));
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command/keywords.h"
+#include "scripted/image_session.h"
+
+namespace vx {
+namespace {
+
+using testing::ImageSession;
+
+std::vector<int> run_of(std::initializer_list<int> levels) { return levels; }
+
+auto ramp = [](int, int sample) { return sample - 1; };
+
+TEST(DisplayCommand, EightBitFullRangeKeepsOrShiftsTheLevels) {
+  struct Case {
+    int type;
+    int divisor;
+  };
+  for (Case c : {Case{testing::kVesa640, 1}, Case{testing::kVga, 16}}) {
+    ImageSession s(c.type);
+    s.open(3, 256, 8, ramp);
+    s.run("DISPLAY");
+    for (int line = 1; line <= 3; ++line)
+      for (int sample = 1; sample <= 256; ++sample)
+        ASSERT_EQ(s.pixel(line, sample), (sample - 1) / c.divisor) << c.type << " " << line << " " << sample;
+    EXPECT_EQ(s.kept_run(2, 250, 7), s.screen_run(2, 250, 7));
+    EXPECT_EQ(s.pixel(4, 1), 0);
+    EXPECT_EQ(s.pixel(1, 257), 0);
+  }
+}
+
+TEST(DisplayCommand, LimitsAndSampleSizesGiveTheMappedLevels) {
+  struct Case {
+    const char* what;
+    int type;
+    int bits;
+    std::vector<std::int64_t> samples;
+    const char* set;  // run before DISPLAY
+    std::vector<int> levels;
+  };
+  const Case cases[] = {
+      {"0..254 is not full range", testing::kVesa640, 8, {0, 1, 253, 254, 255}, "SET HI=254", {0, 1, 253, 253, 253}},
+      {"expand 10..100 by 2", testing::kVesa640, 8, {0, 10, 11, 99, 100, 255}, "SET LO=10 HI=100",
+       {0, 0, 2, 178, 178, 178}},
+      {"compress 10..200 by 12 on 16 levels", testing::kVga, 8, {10, 21, 22, 199, 255}, "SET LO=10 HI=200",
+       {0, 0, 1, 15, 15}},
+      {"16-bit 0..4095", testing::kVesa640, 16, {0, 15, 16, 1600, 4095, 60000}, "SET DNH=4095",
+       {0, 0, 1, 100, 255, 255}},
+      {"unsigned 16-bit 0..65535", testing::kVesa640, 16, {0, 255, 256, 32768, 65535}, "SET HI=65535",
+       {0, 0, 1, 128, 255}},
+      {"32-bit in the millions", testing::kVesa640, 32, {0, 1000000, 2280000, 3560000, 900000000},
+       "SET LO=1000000 HI=3560000", {0, 0, 127, 255, 255}},
+      {"4-bit on 256 levels", testing::kVesa640, 4, {0, 1, 9, 15, 3}, "", {0, 16, 144, 240, 48}},
+      {"4-bit on 16 levels", testing::kVga, 4, {0, 1, 9, 15, 3}, "", {0, 1, 9, 15, 3}},
+      {"1-bit on 256 levels", testing::kVesa640, 1, {0, 1, 1, 0, 1, 0, 0, 1, 1}, "", {0, 128, 128, 0, 128, 0, 0, 128, 128}},
+      {"1-bit on 16 levels", testing::kVga, 1, {1, 0, 1}, "", {8, 0, 8}},
+  };
+  for (const auto& c : cases) {
+    ImageSession s(c.type);
+    s.open(2, static_cast<int>(c.samples.size()), c.bits,
+           [&](int, int sample) { return c.samples[static_cast<std::size_t>(sample - 1)]; });
+    if (*c.set != '\0') s.run(c.set);
+    s.run("DISPLAY");
+    EXPECT_EQ(s.screen_run(2, 1, static_cast<int>(c.levels.size())), c.levels) << c.what;
+  }
+}
+
+TEST(DisplayCommand, WindowKeywordsPlaceAndScaleThePicture) {
+  // Each sample shows its own line and sample: level = line * 16 + sample.
+  auto grid = [](int line, int sample) { return line * 16 + sample; };
+  struct Case {
+    const char* command;
+    int screen_line;
+    int screen_sample;
+    std::vector<int> levels;  // a run of screen samples from (screen_line, screen_sample)
+  };
+  const Case cases[] = {
+      {"DISPLAY", 1, 1, {17, 18, 19, 20}},
+      {"DISPLAY SL 3 SS 5", 1, 1, {53, 54, 55}},
+      {"DISPLAY SUB 2", 2, 1, {49, 51, 53, 55, 57, 59, 0}},
+      {"DISPLAY ZOOM 3", 4, 1, {33, 33, 33, 34, 34, 34, 35}},
+      {"DISPLAY ZOOM 3 SUB 2", 1, 1, {17, 19, 21}},
+      {"DISPLAY FLIP", 1, 1, {129, 130, 131}},
+      {"DISPLAY FLIP", 8, 1, {17, 18, 19}},
+      {"DISPLAY FLIP ZOOM 2", 15, 1, {17, 17, 18}},
+      {"DISPLAY FLIP ZOOM 2", 16, 1, {17, 17, 18}},
+      {"DISPLAY DSL 11 DSS 21", 11, 20, {0, 17, 18, 19}},
+      {"DISPLAY DSL 11 DSS 21", 10, 21, {0, 0, 0}},
+      {"DISPLAY NL 2 NS 3", 2, 1, {33, 34, 35, 0}},
+      {"DISPLAY SS 99", 1, 1, {17, 18}},
+  };
+  for (const auto& c : cases) {
+    ImageSession s;
+    s.open(8, 12, 8, grid);
+    s.run(c.command);
+    EXPECT_EQ(s.screen_run(c.screen_line, c.screen_sample, static_cast<int>(c.levels.size())), c.levels)
+        << c.command << " at " << c.screen_line << ", " << c.screen_sample;
+  }
+}
+
+TEST(DisplayCommand, MovesStartFromTheLastWindow) {
+  ImageSession s(testing::kVga320);  // 320 x 200
+  s.open(500, 700, 8, [](int line, int sample) { return (line + sample) % 256; });
+  s.run("DISPLAY");
+  EXPECT_EQ(s.p.view.samples_shown, 320);
+  s.run("DISPLAY RIGHT");
+  EXPECT_EQ(s.p.view.start_sample, 321);
+  EXPECT_EQ(s.pixel(1, 1), (1 + 321) % 256);
+  s.run("DISPLAY RIGHT DOWN 50");
+  EXPECT_EQ(s.p.view.start_sample, 641);
+  EXPECT_EQ(s.p.view.start_line, 51);
+  EXPECT_EQ(s.p.view.samples_shown, 60);
+  s.run("DISPLAY LEFT 1000 UP 7");
+  EXPECT_EQ(s.p.view.start_sample, 1);
+  EXPECT_EQ(s.p.view.start_line, 44);
+  EXPECT_EQ(s.p.view.area.lines, 200);
+}
+
+TEST(DisplayCommand, DisplayedAreaAndStateAreRecorded) {
+  ImageSession s;
+  s.open(1000, 1000, 8, ramp);
+  s.run("DISPLAY ZOOM 2 DSL 100");
+  EXPECT_EQ(s.p.view.lines_shown, 190);
+  EXPECT_EQ(s.p.view.screen_lines_used, 380);
+  DisplayedArea expect{100, 1, 380, 640, 2, 1};
+  for (const DisplayedArea& area : {s.p.view.area, s.p.view.window_area}) {
+    EXPECT_EQ(area.first_line, expect.first_line);
+    EXPECT_EQ(area.lines, expect.lines);
+    EXPECT_EQ(area.samples, expect.samples);
+    EXPECT_EQ(area.zoom, expect.zoom);
+  }
+  EXPECT_EQ(s.pixel(479, 5), 2);
+  EXPECT_EQ(s.pixel(480, 5), 0);
+}
+
+TEST(DisplayCommand, BadValuesStayOnTheScreenAndInTheImage) {
+  for (const char* command : {"DISPLAY SUB 0", "DISPLAY ZOOM -3", "DISPLAY SL 99999", "DISPLAY NL -1",
+                              "DISPLAY DSL 5000", "DISPLAY DSS -40 DSL -2", "DISPLAY ZOOM 30000",
+                              "DISPLAY SUB 32767", "DISPLAY NS 99999 NL 99999", "DISPLAY SS -5 SL -9",
+                              "DISPLAY ZOOM 7 DSL 470 DSS 630", "DISPLAY CENTER", "DISPLAY LEFT -99999"}) {
+    ImageSession s;
+    s.open(20, 30, 8, [](int, int) { return 9; });
+    std::uint64_t held = s.p.allocator.total_held();
+    s.run(command);
+    EXPECT_LE(s.lit_count(), 20 * 30 * 49) << command;
+    EXPECT_EQ(s.p.allocator.total_held(), held) << command;
+  }
+  ImageSession s;
+  s.open(20, 30, 8, [](int, int) { return 9; });
+  s.run("DISPLAY DSL 5000");
+  EXPECT_EQ(s.lit_count(), 0);
+  s.run("DISPLAY SUB 0 ZOOM -3");
+  EXPECT_EQ(s.lit_count(), 600);
+  s.run("ERASE");
+  s.run("DISPLAY ZOOM 7 DSL 470 DSS 630");  // 11 rows and 11 samples of room: one pixel of 7 x 7
+  EXPECT_EQ(s.lit_count(), 49);
+  s.run("ERASE");
+  s.run("DISPLAY SL 99999");  // NL defaults from SL: nothing is left to show
+  EXPECT_EQ(s.lit_count(), 0);
+}
+
+TEST(DisplayCommand, MessagesEndTheCommandWithNothingDrawn) {
+  testing::ScreenFixture f;
+  f.run("DISPLAY");
+  EXPECT_TRUE(f.host.shown("Use the 'FILE fname' command to select image"));
+  ImageSession s;
+  s.open(4, 4, 8, [](int, int) { return 7; });
+  s.run("DISPLAY B");
+  EXPECT_TRUE(s.host.shown("Buffer B is empty"));
+  EXPECT_EQ(s.screen_run(1, 1, 5), run_of({0, 0, 0, 0, 0}));
+}
+
+TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
+  ImageSession s;
+  s.open(10, 5, 8, [](int, int) { return 4; });
+  s.host.press_during_drawing('x');
+  s.run("DISPLAY");
+  EXPECT_EQ(s.lit_count(), 5);
+  EXPECT_TRUE(s.p.state.batch_abort_request);
+
+  ImageSession q;
+  q.open(10, 5, 8, [](int, int) { return 4; });
+  q.host.press_during_drawing(17);  // Ctrl-Q lets it go on
+  q.run("DISPLAY");
+  EXPECT_EQ(q.lit_count(), 50);
+  EXPECT_FALSE(q.p.state.batch_abort_request);
+}
+
+TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
+  ImageSession s;
+  // Sixty lines of 256 samples declared, forty in the file.
+  s.open(60, 256, 8, [](int, int) { return 3; }, "", 40 * 256);
+  EXPECT_FALSE(has_memory_copy(s.p.units));
+  std::uint64_t held = s.p.allocator.total_held();
+  s.run("DISPLAY");
+  EXPECT_EQ(s.pixel(40, 1), 3);
+  EXPECT_EQ(s.pixel(41, 1), 0);
+  EXPECT_TRUE(s.host.shown("end of file"));
+  EXPECT_EQ(s.p.allocator.total_held(), held);
+}
+
+TEST(DisplayCommand, LinesComeFromTheFileWithoutTheMemoryCopy) {
+  ImageSession s;
+  s.p.units.memory_switch = false;
+  s.open(6, 40, 8, [](int line, int sample) { return line * 40 + sample; });
+  EXPECT_FALSE(has_memory_copy(s.p.units));
+  s.run("DISPLAY SUB 2");
+  EXPECT_EQ(s.screen_run(2, 1, 3), run_of({121, 123, 125}));
+}
+
+TEST(DisplayCommand, AutosetSamplesTheImageAndKeepsTheLimits) {
+  ImageSession s;
+  // Every sample that AUTOSET counts is its sample number / 10 (0 .. 24 over 250 samples).
+  s.open(101, 250, 8, [](int, int sample) { return 100 + (sample - 2) / 10; });
+  s.run("DISPLAY AUTOSET");
+  // 11 lines x 25 counted samples; 5 % of 101 x 250 / 100 is 12: two bins from each end.
+  EXPECT_EQ(s.p.view.dn_low, 102);
+  EXPECT_EQ(s.p.view.dn_high, 122);
+  EXPECT_TRUE(s.host.shown("DN low :   102   DN high :   122     "));
+  s.run("DISPLAY");
+  EXPECT_EQ(s.p.view.dn_low, 102);
+  EXPECT_EQ(s.pixel(1, 2), 0);
+  s.run("DISPLAY AUTOSET 80");  // limited to 49 %
+  EXPECT_EQ(s.p.view.dn_low, 113);
+  EXPECT_EQ(s.p.view.dn_high, 114);
+}
+
+TEST(DisplayCommand, AutosetReadsAStoredHistogram) {
+  std::vector<std::uint8_t> counts(1024, 0);
+  auto put = [&](int bin, std::uint32_t count) {
+    for (int b = 0; b < 4; ++b) counts[std::size_t(bin * 4 + b)] = std::uint8_t(count >> (8 * b));
+  };
+  put(40, 50);
+  put(41, 950);
+  put(200, 1000);
+  // 2 lines x 1000 samples; the histogram is the record after the image.
+  std::string label = testing::image_label(2, 1000, 8, "^IMAGE_HISTOGRAM = 3\r\n");
+  std::vector<std::uint8_t> image(2000, 90);
+  image.resize(2048, 0);
+  image.insert(image.end(), counts.begin(), counts.end());
+  ImageSession s;
+  s.open_file(testing::labelled_file(label, testing::kLabelBytes, image), 8);
+  s.run("DISPLAY AUTO 5");
+  EXPECT_EQ(s.p.view.dn_low, 42);
+  EXPECT_EQ(s.p.view.dn_high, 199);
+}
+
+TEST(DisplayCommand, AutosetRefusesWiderSamplesAndDrawsAnyway) {
+  ImageSession s;
+  s.open(2, 3, 16, [](int, int) { return 4000; });
+  s.run("SET DNH=4095");
+  s.run("DISPLAY AUTOSET");
+  EXPECT_TRUE(s.host.shown("AUTOset only works on 8-bit images."));
+  EXPECT_EQ(s.p.view.dn_high, 4095);
+  EXPECT_EQ(s.pixel(1, 1), 250);
+}
+
+TEST(DisplayCommand, CursorAfterSubsampleAndZoomGivesImagePositions) {
+  ImageSession s;
+  s.open(1000, 1000, 8, ramp);
+  s.run("DISPLAY SL 500 SS 200 ZOOM 2");
+  s.run("CURSOR DSL 101 DSS 51");
+  EXPECT_EQ(s.p.cursor.image_line, 550);
+  EXPECT_EQ(s.p.cursor.image_sample, 225);
+  s.run("DISPLAY SUB 4 DSL 10 DSS 20");
+  s.run("CURSOR DSL 20 DSS 21");
+  EXPECT_EQ(s.p.cursor.image_line, 41);
+  EXPECT_EQ(s.p.cursor.image_sample, 5);
+  // Centring puts that image point in the middle of the window.
+  s.run("DISPLAY CENTER");
+  EXPECT_EQ(s.p.view.start_line, 1);
+  s.run("CURSOR DSL 300 DSS 300");
+  s.run("DISPLAY CENTER");
+  EXPECT_EQ(s.p.view.start_line, 300 - 240);
+  EXPECT_EQ(s.p.view.start_sample, 1);
+  EXPECT_EQ(s.p.cursor.screen_line, 241);
+}
+
+TEST(DisplayCommand, CursorKeywordPlacesTheCorner) {
+  ImageSession s;
+  s.open(4, 4, 8, [](int, int) { return 5; });
+  s.host.type("3.");  // from the centre, one step down and right
+  s.run("DISPLAY CURSOR");
+  EXPECT_EQ(s.p.view.screen_line, 256);
+  EXPECT_EQ(s.p.view.screen_sample, 336);
+  EXPECT_EQ(s.pixel(256, 336), 5);
+  EXPECT_EQ(s.pixel(255, 336), 0);
+}
+
+TEST(DisplayCommand, SourceWritesTheBrowseFileForTheTileUnderTheCursor) {
+  ImageSession s;
+  s.open(4, 4, 8, [](int, int) { return 5; });
+  s.p.units.descriptor.source_file = "FFXX.LBL";
+  s.p.units.current_file = "D:\\MOSAIC\\BROWSE.IMG";
+  s.p.cursor.image_line = 300;
+  s.p.cursor.image_sample = 700;
+  s.p.state.browse_file = s.scratch.file("BROWSE.CMD");
+  s.run("DISPLAY SOURCE");
+  std::ifstream in(s.p.state.browse_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "file D:\\MOSAIC\\FF22.LBL \ndisp sl 112 ss 160\n");
+  EXPECT_EQ(s.p.cursor.image_line, 352);
+  EXPECT_EQ(s.p.cursor.image_sample, 480);
+  EXPECT_EQ(s.p.view.source_factor, 8);
+  EXPECT_EQ(s.lit_count(), 0);
+}
+
+TEST(DisplayCommand, SourceNeedsANameAndAWritableFile) {
+  ImageSession s;
+  s.open(4, 4, 8, [](int, int) { return 5; });
+  s.run("DISPLAY SOURCE");
+  EXPECT_TRUE(s.host.shown("No source file specified in label"));
+  s.p.units.descriptor.source_file = "X.IMG";
+  s.p.state.browse_file = s.scratch.file("missing/dir/BROWSE.CMD");
+  s.run("DISPLAY SOURCE");
+  EXPECT_TRUE(s.host.shown("File can not be opened. Use SET BROWSE filename"));
+}
+
+TEST(DisplayCommand, RefreshRedrawsAfterErase) {
+  ImageSession s;
+  s.open(30, 40, 8, [](int line, int sample) { return line + sample; });
+  s.run("DISPLAY ZOOM 2 DSL 5 DSS 7");
+  std::vector<std::uint8_t> before(s.p.device.frame().levels.begin(), s.p.device.frame().levels.end());
+  s.run("ERASE");
+  EXPECT_EQ(s.lit_count(), 0);
+  s.run("REFRESH");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), s.p.device.frame().levels.begin()));
+}
+
+TEST(DisplayCommand, NoPromptWaitsForAKey) {
+  ImageSession s;
+  s.open(2, 2, 8, [](int, int) { return 5; });
+  s.host.type("xy");
+  s.run("DISPLAY NOPROMPT");
+  EXPECT_EQ(s.host.read_key(), 'y');
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
+  struct Case {
+    char key;
+    bool selected;
+    bool abort;
+  };
+  for (Case c : {Case{'Y', true, false}, Case{'y', true, false}, Case{'n', false, false}, Case{'Q', false, true},
+                 Case{'q', false, true}, Case{27, false, true}, Case{'\r', false, false}}) {
+    testing::ImageSession s;
+    s.open(2, 2, 8, [](int, int) { return 5; });
+    std::string list = s.scratch.file("CHOSEN.SEL");
+    s.p.state.select_file.reset(std::fopen(list.c_str(), "w"));
+    s.host.type(std::string(1, c.key));
+    s.run("DISPLAY");
+    s.p.state.select_file.reset();
+    EXPECT_TRUE(s.host.shown("Select this image (Y=Yes N=No (default) Q=Quit) ?"));
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.selected ? s.p.units.current_file + "\n" : "") << int(c.key);
+    EXPECT_EQ(s.p.state.batch_abort_request, c.abort) << int(c.key);
+  }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
+  testing::ImageSession s;
+  s.open(10, 5, 8, [](int, int) { return 4; });
+  std::string batch = s.scratch.file("RUN.CMD");
+  std::FILE* file = std::fopen(batch.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("DISPLAY\nSET LO=7\n", file);
+  std::fclose(file);
+  s.host.press_during_drawing(' ');
+  s.run("BATCH " + batch);
+  for (int cycle = 0; cycle < 4 && s.p.state.batch_active(); ++cycle) run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.state.batch_active());
+  EXPECT_EQ(s.p.view.dn_low, 0);
+  EXPECT_EQ(s.screen_run(1, 1, 6), run_of({4, 4, 4, 4, 4, 0}));
+  EXPECT_EQ(s.pixel(2, 1), 0);
+}
+
+}  // namespace
+}  // namespace vx
