@@ -9,7 +9,7 @@
 
 namespace vx {
 
-void GifCloser::operator()(GifFileType* gif) const {
+void GifDecoderCloser::operator()(GifFileType* gif) const {
   int error = 0;
   DGifCloseFile(gif, &error);
 }

@@ -71,7 +71,7 @@ struct UnitDescriptor {
   bool fits_zero_offset = false;  // 16-bit words delivered with the top bit flipped
 };
 
-struct GifCloser {
+struct GifDecoderCloser {
   void operator()(GifFileType* gif) const;
 };
 struct GifEncoderCloser {
@@ -79,7 +79,7 @@ struct GifEncoderCloser {
 };
 
 struct GifDecoder {
-  std::unique_ptr<GifFileType, GifCloser> handle;
+  std::unique_ptr<GifFileType, GifDecoderCloser> handle;
   int unit = -1;
   int line = 0;  // last line decoded
   bool interlaced = false;
