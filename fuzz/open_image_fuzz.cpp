@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,12 +27,12 @@ std::string scratch_name(const char* extension) {
 void read_some_lines(vx::ImageUnits& units) {
   const vx::UnitDescriptor& image = units.unit[0];
   const int bits = image.sample_bits;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32) return;
+  if (!vx::usable_sample_bits(bits)) return;
   std::int32_t count = std::min(image.samples, 4096);
   if (count < 1) return;
   std::vector<std::uint8_t> run(static_cast<std::size_t>(vx::sample_bytes(bits, count)));
   std::vector<std::int32_t> values(static_cast<std::size_t>(count));
-  for (std::int32_t line : {1, image.lines / 2, image.lines, image.lines + 1}) {
+  for (std::int32_t line : {1, image.lines / 2, image.lines, image.lines < INT32_MAX ? image.lines + 1 : image.lines}) {
     static_cast<void>(vx::read_samples(units, 0, line, 1, count, run));
     static_cast<void>(vx::read_line_values(units, 0, line, 1, count, values));
   }

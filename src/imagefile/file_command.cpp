@@ -14,14 +14,10 @@ namespace vx {
 
 namespace {
 
-// The file name where the upper-cased line has it, in the case it was typed.
+// The file name in the case it was typed; empty when none is given.
 std::string typed_file_name(const Program& p) {
-  Keyword<std::string> name = get_text(p.command_line, "FIL", " ");
-  if (!name.has_value() || name.value.empty()) return {};
-  std::size_t key = keyword_position(p.command_line, "FIL");
-  std::size_t at = p.command_line.find(name.value, p.command_line.find_first_of(" =", key));
-  if (at == std::string::npos || p.typed_line.size() < at + name.value.size()) return name.value;
-  return p.typed_line.substr(at, name.value.size());
+  Keyword<std::string> name = get_typed_text(p.command_line, p.typed_line, "FIL", " ");
+  return name.has_value() ? name.value : std::string();
 }
 
 void show_geometry(Program& p, const UnitDescriptor& image) {
@@ -30,8 +26,6 @@ void show_geometry(Program& p, const UnitDescriptor& image) {
                 image.sample_bits);
   p.messages.print_on(MessageLine::kSecondToLast, text);
 }
-
-bool usable_bits(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 32; }
 
 void fail_in_batch(Program& p) {
   if (!p.state.batch_active()) return;
@@ -72,7 +66,7 @@ void file_command(Program& p) {
   if (opened.compressed) return;
   load_image_palette(p, opened);
   const UnitDescriptor& image = p.units.unit[0];
-  if (!usable_bits(image.sample_bits)) {
+  if (!usable_sample_bits(image.sample_bits)) {
     p.messages.print_on(MessageLine::kTop, "Non valid bits per sample");
     static_cast<void>(close_image(p.units, 0));
     return;

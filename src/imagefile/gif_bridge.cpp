@@ -9,7 +9,7 @@
 
 namespace vx {
 
-void GifCloser::operator()(GifFileType* gif) const {
+void GifDecoderCloser::operator()(GifFileType* gif) const {
   int error = 0;
   DGifCloseFile(gif, &error);
 }
@@ -72,7 +72,7 @@ std::string open_gif_decoder(GifDecoder& decoder, std::string_view path, ImageGe
   decoder.handle.reset();
   std::string linux_path = resolve_path(path);
   int error = 0;
-  decoder.handle.reset(linux_path.empty() ? nullptr : DGifOpenFileName(linux_path.c_str(), &error));
+  decoder.handle.reset(is_ordinary_file(linux_path) ? DGifOpenFileName(linux_path.c_str(), &error) : nullptr);
   if (!decoder.handle) return "Error in opening GIF file";
   GifFileType* gif = decoder.handle.get();
   std::string message = find_first_image(gif);

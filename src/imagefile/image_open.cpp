@@ -56,20 +56,40 @@ void set_record_size(ImageUnits& units, int unit) {
   d.records_held = 0;
 }
 
+// Bytes of the unit's file from offset into out: whole records land in place,
+// the partial ones at either end pass through one record of scratch. Gives
+// the count read, which falls short only when a read fails.
+std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+  const auto size = static_cast<std::size_t>(units.records.record_size(unit));
+  std::vector<std::uint8_t> record(size);
+  std::size_t done = 0;
+  while (done < out.size()) {
+    auto at = static_cast<std::uint64_t>(offset) + done;
+    auto first = static_cast<std::int64_t>(at / size);
+    std::size_t within = at % size;
+    std::size_t left = out.size() - done;
+    if (within == 0 && left >= size) {
+      std::size_t whole = left / size * size;
+      if (!units.records.read(unit, out.subspan(done, whole), first, static_cast<std::int64_t>(whole / size)).message.empty())
+        return done;
+      done += whole;
+      continue;
+    }
+    if (!units.records.read(unit, record, first, 1).message.empty()) return done;
+    std::size_t n = std::min(size - within, left);
+    std::memcpy(out.data() + done, record.data() + within, n);
+    done += n;
+  }
+  return done;
+}
+
 }  // namespace
 
 std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
   std::int64_t available = units.records.data_bytes(unit);
-  if (offset < 0 || out.empty() || available <= offset) return 0;
-  const std::int64_t size = units.records.record_size(unit);
-  std::int64_t first = offset / size;
-  std::int64_t within = offset - first * size;
-  auto wanted = static_cast<std::int64_t>(std::min<std::uint64_t>(out.size(), static_cast<std::uint64_t>(available - offset)));
-  std::vector<std::uint8_t> records(static_cast<std::size_t>((within + wanted + size - 1) / size * size));
-  RecordReadResult got = units.records.read(unit, records, first, static_cast<std::int64_t>(records.size()) / size);
-  if (!got.message.empty()) return 0;
-  std::memcpy(out.data(), records.data() + within, static_cast<std::size_t>(wanted));
-  return static_cast<std::size_t>(wanted);
+  if (offset < 0 || available <= offset) return 0;
+  auto wanted = std::min<std::uint64_t>(out.size(), static_cast<std::uint64_t>(available - offset));
+  return read_file_run(units, unit, offset, out.first(static_cast<std::size_t>(wanted)));
 }
 
 namespace {
@@ -213,6 +233,12 @@ bool copy_interlaced(ImageUnits& units, const StoreBlock& block) {
 
 bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
   const UnitDescriptor& d = units.unit[0];
+  // Lines that follow each other without gaps come in as one run.
+  if (!d.gif && d.prefix_bytes == 0 && d.line_length == d.samples) {
+    std::span<std::uint8_t> whole = units.store->writable_view(block);
+    std::optional<std::int64_t> start = sample_offset(d, 1, 1);
+    return start && read_file_run(units, 0, *start, whole) == whole.size();
+  }
   auto row = std::span(line_buffer.data(), line_buffer.size());
   for (std::int32_t line = 1; line <= d.lines; ++line) {
     if (!read_samples(units, 0, line, 1, d.samples, row).empty()) return false;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "imagefile/gif_bridge.h"
+#include "imagefile/sample_conversion.h"
 #include "imagefile/unit_buffer.h"
 
 namespace vx {
@@ -75,31 +76,14 @@ void flip_top_bits(std::span<std::uint8_t> words) {
 }
 
 std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index) {
-  auto i = static_cast<std::size_t>(index);
-  switch (d.sample_bits) {
-    case 1: return (raw[i / 8] >> (7 - i % 8)) & 1;
-    case 4: return (raw[i / 2] >> (i % 2 == 0 ? 4 : 0)) & 15;
-    case 8: return raw[i];
-    case 16: {
-      std::uint16_t v = 0;
-      std::memcpy(&v, &raw[i * 2], 2);
-      return d.unsigned_samples ? std::int32_t{v} : std::int32_t{static_cast<std::int16_t>(v)};
-    }
-    default: {
-      std::uint32_t v = 0;
-      std::memcpy(&v, &raw[i * 4], 4);
-      if (!d.unsigned_samples) return static_cast<std::int32_t>(v);
-      return static_cast<std::int32_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
-    }
-  }
+  std::uint32_t v = sample_at(raw, d.sample_bits, static_cast<std::size_t>(index));
+  if (d.sample_bits == 16 && !d.unsigned_samples) return static_cast<std::int16_t>(v);
+  if (d.sample_bits == 32 && d.unsigned_samples)
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(v);
 }
 
 }  // namespace
-
-std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count) {
-  if (sample_bits <= 0 || count <= 0) return 0;
-  return (count * sample_bits - 1) / 8 + 1;
-}
 
 std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit, std::int32_t line,
                                           std::int32_t first_sample) {
@@ -169,7 +153,7 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std
   if (!valid_unit(unit)) return "Illegal unit number";
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int32_t bits = d.sample_bits;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32) return "Non valid bits per sample";
+  if (!usable_sample_bits(bits)) return "Non valid bits per sample";
   if (count <= 0) return {};
   if (static_cast<std::size_t>(count) > out.size()) return "Line buffer too small";
   if (first_sample < 1) return "Sample off image";

@@ -40,6 +40,7 @@
 #include "imagefile/image_descriptor.h"
 #include "imagefile/label_reader.h"
 #include "imagefile/record_unit.h"
+#include "imagefile/sample_conversion.h"
 #include "platform/host.h"
 #include "support/allocator.h"
 #include "support/memory_store.h"
@@ -70,7 +71,7 @@ struct UnitDescriptor {
   bool fits_zero_offset = false;  // 16-bit words delivered with the top bit flipped
 };
 
-struct GifCloser {
+struct GifDecoderCloser {
   void operator()(GifFileType* gif) const;
 };
 struct GifEncoderCloser {
@@ -78,7 +79,7 @@ struct GifEncoderCloser {
 };
 
 struct GifDecoder {
-  std::unique_ptr<GifFileType, GifCloser> handle;
+  std::unique_ptr<GifFileType, GifDecoderCloser> handle;
   int unit = -1;
   int line = 0;  // last line decoded
   bool interlaced = false;
@@ -139,9 +140,6 @@ struct ImageGeometry {
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
 };
-
-// Bytes that hold count samples of the given size.
-[[nodiscard]] std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count);
 
 [[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,
                                                 int unit, std::string_view path,

@@ -14,7 +14,6 @@ namespace vx {
 namespace {
 
 
-bool usable_bits(std::int32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 32; }
 
 std::uint8_t* window(ImageUnits& units, int unit) { return units.buffer[static_cast<std::size_t>(unit)].data(); }
 
@@ -68,7 +67,7 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   if (!valid_unit(unit)) return "Illegal unit number";
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (d.mode != ' ') static_cast<void>(close_image(units, unit));
-  if (!usable_bits(geometry.sample_bits)) return "Non valid bits per sample";
+  if (!usable_sample_bits(geometry.sample_bits)) return "Non valid bits per sample";
   if (geometry.lines < 1 || geometry.samples < 1) return "Line off image";
   d.lines = geometry.lines;
   d.samples = geometry.samples;

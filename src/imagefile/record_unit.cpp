@@ -1,6 +1,6 @@
 #include "imagefile/record_unit.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,10 +58,10 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   slot.name = std::string(path);
   std::string linux_path = resolve_path(path);
   bool writing = upper(mode) == 'W';
-  UnitFile file(linux_path.empty() ? nullptr : std::fopen(linux_path.c_str(), writing ? "wb" : "rb"));
-  struct stat info {};
-  if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
-    return {"Error opening file : " + slot.name};
+  // A new output file need not exist yet; anything else must be an ordinary file.
+  bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && ::access(linux_path.c_str(), F_OK) != 0));
+  UnitFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
+  if (!file) return {"Error opening file : " + slot.name};
   slot.file = std::move(file);
   return {{}, kDiskRecordBytes};
 }

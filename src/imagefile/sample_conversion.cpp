@@ -5,14 +5,15 @@
 
 namespace vx {
 
-namespace {
+std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count) {
+  if (sample_bits <= 0 || count <= 0) return 0;
+  return (count * sample_bits - 1) / 8 + 1;
+}
 
-std::int64_t bytes_for(int bits, std::int64_t count) { return (count * bits - 1) / 8 + 1; }
-
-std::uint32_t get(std::span<const std::uint8_t> line, int bits, std::size_t i) {
+std::uint32_t sample_at(std::span<const std::uint8_t> line, int bits, std::size_t i) {
   switch (bits) {
-    case 1: return (line[i / 8] >> (7 - i % 8)) & 1u;
-    case 4: return (line[i / 2] >> (i % 2 == 0 ? 4 : 0)) & 15u;
+    case 1: return (std::uint32_t{line[i / 8]} >> (7 - i % 8)) & 1u;
+    case 4: return (std::uint32_t{line[i / 2]} >> (i % 2 == 0 ? 4u : 0u)) & 15u;
     case 8: return line[i];
     case 16: {
       std::uint16_t v = 0;
@@ -26,6 +27,8 @@ std::uint32_t get(std::span<const std::uint8_t> line, int bits, std::size_t i) {
     }
   }
 }
+
+namespace {
 
 void put(std::span<std::uint8_t> line, int bits, std::size_t i, std::uint32_t v) {
   switch (bits) {
@@ -69,10 +72,10 @@ std::string convert_samples(std::span<const std::uint8_t> source, int source_bit
   if (source_bits != target_bits && !supported(source_bits, target_bits))
     return "That pixel conversion is not supported";
   if (count <= 0) return {};
-  if (source_bits != 1 && source_bits != 4 && source_bits != 8 && source_bits != 16 && source_bits != 32)
+  if (!usable_sample_bits(source_bits))
     return "That pixel conversion is not supported";
-  auto in = static_cast<std::size_t>(bytes_for(source_bits, count));
-  auto out = static_cast<std::size_t>(bytes_for(target_bits, count));
+  auto in = static_cast<std::size_t>(sample_bytes(source_bits, count));
+  auto out = static_cast<std::size_t>(sample_bytes(target_bits, count));
   if (source.size() < in || target.size() < out) return "Line buffer too small";
   if (source_bits == target_bits) {
     std::copy_n(source.begin(), in, target.begin());
@@ -80,7 +83,7 @@ std::string convert_samples(std::span<const std::uint8_t> source, int source_bit
   }
   if (target_bits < 8) std::fill_n(target.begin(), out, std::uint8_t{0});
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
-    put(target, target_bits, i, convert(get(source, source_bits, i), source_bits, target_bits));
+    put(target, target_bits, i, convert(sample_at(source, source_bits, i), source_bits, target_bits));
   return {};
 }
 

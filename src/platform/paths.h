@@ -21,6 +21,9 @@ bool select_drive(char letter);
 // mapping that does); empty when none does.
 [[nodiscard]] std::string current_drive_directory();
 bool change_directory(std::string_view dos_path);
+// Whether a Linux path names an ordinary file (not a directory, device or
+// pipe, which could not be read as an image or would block the open).
+[[nodiscard]] bool is_ordinary_file(const std::string& linux_path);
 // DOS mask ("*.*", "*.IMG", "A?.LBL") matched without regard to case.
 [[nodiscard]] bool mask_matches(std::string_view mask, std::string_view name);
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <span>
-#include <vector>
 
 namespace vx {
 
@@ -27,11 +26,31 @@ class MemoryStore {
   [[nodiscard]] int read(const StoreBlock& block, std::uint64_t offset, std::span<std::uint8_t> bytes) const;
   // Direct view of a whole block, for readers that want lines without copying.
   [[nodiscard]] std::span<const std::uint8_t> view(const StoreBlock& block) const;
+  // The same for filling a block straight from a file.
+  [[nodiscard]] std::span<std::uint8_t> writable_view(const StoreBlock& block);
   void free(StoreBlock& block);
   [[nodiscard]] std::size_t blocks_held() const { return blocks_.size(); }
 
  private:
-  std::map<int, std::vector<std::uint8_t>> blocks_;
+  // Zeroed memory that costs nothing until written: large blocks are mapped
+  // pages (huge pages where the system gives them, as whole images fill them).
+  class Bytes {
+   public:
+    explicit Bytes(std::size_t size);
+    Bytes(Bytes&& other) noexcept;
+    Bytes& operator=(Bytes&&) = delete;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+    ~Bytes();
+    [[nodiscard]] bool held() const { return data_ != nullptr; }
+    [[nodiscard]] std::span<std::uint8_t> span() const { return {data_, size_}; }
+
+   private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // bytes mapped, 0 when the block came from calloc
+  };
+  std::map<int, Bytes> blocks_;
   int next_handle_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "imagefile/image_units.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -156,6 +157,63 @@ TEST_F(ImageUnitsTest, PackedSamplesReadAsNumbersFromAnySample) {
   }
 }
 
+TEST_F(ImageUnitsTest, LinesThatCrossTheBufferEdgeReadWhole) {
+  // Lines of 20000 bytes: the second one runs over the end of the first buffer.
+  const int samples = 10000;
+  std::string label = keyword_label(1000, 3, geometry(4, samples, 16) + "  SAMPLE_TYPE = MSB_INTEGER\r\n");
+  std::vector<std::uint8_t> image;
+  for (int line = 0; line < 4; ++line)
+    for (int s = 0; s < samples; ++s) {
+      int v = (line * samples + s) % 30000;
+      image.push_back(static_cast<std::uint8_t>(v >> 8));
+      image.push_back(static_cast<std::uint8_t>(v));
+    }
+  units.memory_switch = false;
+  ASSERT_EQ(open(scratch.write("EDGE.IMG", testing::labelled_file(label, 3000, image))).message, "");
+  for (int line : {1, 2, 3, 4, 2}) {
+    std::vector<std::int32_t> got = values(line, 1, samples);
+    ASSERT_EQ(last_message, "") << line;
+    for (int s = 0; s < samples; s += 997) EXPECT_EQ(got[static_cast<std::size_t>(s)], ((line - 1) * samples + s) % 30000) << line;
+    EXPECT_EQ(got.back(), (line * samples - 1) % 30000) << line;
+  }
+}
+
+TEST_F(ImageUnitsTest, QuickLookImageReadsPastItsFirstBuffer) {
+  // 64 lines of 1000 bytes in blocks of 1892 data bytes and 156 of '^'.
+  std::string label = keyword_label(1000, 2, geometry(64, 1000, 8));
+  std::vector<std::uint8_t> logical = testing::labelled_file(label, 2000, {});
+  for (std::size_t i = 0; i < 64000; ++i) logical.push_back(pattern_byte(i));
+  std::vector<std::uint8_t> file;
+  for (std::size_t at = 0; at < logical.size(); at += 1892) {
+    std::size_t n = std::min<std::size_t>(1892, logical.size() - at);
+    file.insert(file.end(), logical.begin() + static_cast<std::ptrdiff_t>(at), logical.begin() + static_cast<std::ptrdiff_t>(at + n));
+    file.resize(file.size() + 2048 - n, '^');
+  }
+  for (bool memory : {false, true}) {
+    units.memory_switch = memory;
+    ASSERT_EQ(open(scratch.write("VIEW.QLK", file)).message, "");
+    EXPECT_EQ(has_memory_copy(units), memory);
+    for (int line : {1, 31, 64}) {
+      std::vector<std::uint8_t> run = read(line, 1, 1000);
+      ASSERT_EQ(last_message, "");
+      for (std::size_t i = 0; i < run.size(); ++i)
+        ASSERT_EQ(run[i], pattern_byte(static_cast<std::size_t>(line - 1) * 1000 + i)) << line << " " << i;
+    }
+    ASSERT_EQ(close_image(units, 0), "");
+  }
+}
+
+TEST_F(ImageUnitsTest, FitsUnsignedWordsComeBackWithoutTheirOffset) {
+  std::string header;
+  for (const char* card : {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
+                           "NAXIS1  =                    3", "NAXIS2  =                    1", "BZERO   =              32768.0",
+                           "END"})
+    header += std::string(card) + std::string(80 - std::string(card).size(), ' ');
+  std::vector<std::uint8_t> data{0x80, 0x00, 0x7F, 0xFF, 0x00, 0x01};
+  ASSERT_EQ(open(scratch.write("WORDS.FIT", testing::labelled_file(header, 2880, data))).message, "");
+  EXPECT_EQ(values(1, 1, 3), (std::vector<std::int32_t>{0, 65535, 32769}));
+}
+
 TEST_F(ImageUnitsTest, AttributeBlockAheadOfTheLabelIsSkipped) {
   std::vector<std::uint8_t> file(2048, ' ');
   for (std::size_t at : {10u, 26u}) {
@@ -218,6 +276,9 @@ TEST_F(ImageUnitsTest, HeadersDeclaringMoreThanTheFileHoldsReserveNothing) {
 
 TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
   std::filesystem::create_directories(scratch.file("FOLDER.IMG"));
+  // A pipe would block the open until a writer came.
+  ASSERT_EQ(::mkfifo(scratch.file("PIPE.IMG").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(scratch.file("PIPE.GIF").c_str(), 0600), 0);
   std::string past_end = keyword_label(512, 1, geometry(2, 4, 8));
   past_end.replace(past_end.find("^IMAGE = 2"), 10, "^IMAGE = 9");
   struct Case {
@@ -230,6 +291,8 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
       {"EMPTY.IMG", {}, true, "Seek beyond end of file : "},
       {"FOLDER.IMG", {}, false, "Error opening file : "},
       {"MISSING.IMG", {}, false, "Error opening file : "},
+      {"PIPE.IMG", {}, false, "Error opening file : "},
+      {"PIPE.GIF", {}, false, "Error in opening GIF file"},
       {"PAST.IMG", testing::text_bytes(past_end), true, "Image data lies beyond the end of the file."},
   };
   for (const Case& c : cases) {
