@@ -265,5 +265,174 @@ TEST(ArchiveFiles, LblsizeBinaryPrefixesAndHeaderLinesReadTheSameSamples) {
   }
 }
 
+// An 8 x 8 picture whose sample (line, sample) is 16 x line + sample, so
+// every misplaced byte shows.
+Bytes small_picture(std::size_t lead = 0) {
+  Bytes image(lead, 0x5A);
+  for (int line = 1; line <= 8; ++line)
+    for (int sample = 1; sample <= 8; ++sample) image.push_back(static_cast<std::uint8_t>(16 * line + sample));
+  return image;
+}
+
+std::string small_label(const std::string& pointer, const std::string& line_end = "\r\n") {
+  std::string label;
+  for (const char* line : {"PDS_VERSION_ID = PDS3", "RECORD_TYPE = FIXED_LENGTH", "RECORD_BYTES = 8",
+                           "FILE_RECORDS = 10", "LABEL_RECORDS = 1"})
+    label += line + line_end;
+  label += "^IMAGE = " + pointer + line_end;
+  for (const char* line : {"OBJECT = IMAGE", "  LINES = 8", "  LINE_SAMPLES = 8", "  SAMPLE_BITS = 8",
+                           "  SAMPLE_TYPE = MSB_UNSIGNED_INTEGER", "END_OBJECT = IMAGE", "END"})
+    label += line + line_end;
+  return label;
+}
+
+std::string padded(std::string label, std::size_t size, char pad) {
+  label.resize(size, pad);
+  return label;
+}
+
+TEST(ArchiveFiles, LabelFormsAndDetachedFilesReadTheSamePicture) {
+  struct Case {
+    const char* what;
+    std::string label;                      // FILE opens SCENE.LBL
+    std::string data_name;                  // the detached file as named on the disk
+    std::size_t lead = 0;                   // bytes before the picture in it
+  };
+  const std::string picture = text_of(small_picture());
+  const Case cases[] = {
+      {"attached, CR LF lines, blank padded", padded(small_label("33"), 256, ' ') + picture, ""},
+      {"attached, LF lines", padded(small_label("33", "\n"), 256, ' ') + picture, ""},
+      {"attached, padded with NULs", padded(small_label("33"), 256, '\0') + picture, ""},
+      {"attached, pointer in bytes", padded(small_label("257 <BYTES>"), 256, ' ') + picture, ""},
+      {"detached, named in lower case", small_label("\"scene.img\""), "scene.img"},
+      {"detached, mixed case on the disk", small_label("\"SCENE.IMG\""), "Scene.Img"},
+      {"detached with a record", small_label("(\"scene.img\", 3)"), "scene.img", 16},
+      {"detached with a record, no blank", small_label("(\"SCENE.IMG\",3)"), "SCENE.IMG", 16},
+      {"detached with a byte offset", small_label("(\"scene.img\", 17 <BYTES>)"), "scene.img", 16},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    if (!c.data_name.empty()) s.directory.write(c.data_name, text_of(small_picture(c.lead)));
+    s.open("SCENE.LBL", c.label);
+    ASSERT_TRUE(s.program.units.image_open) << c.what << s.messages();
+    EXPECT_TRUE(s.host.shown("Lines :     8   Samples :     8  Sample_Bits :  8")) << c.what;
+    s.run({"DISPLAY"});
+    for (int line = 1; line <= 8; ++line)
+      for (int sample = 1; sample <= 8; ++sample)
+        ASSERT_EQ(s.program.device.read_pixel(line, sample), 16 * line + sample)
+            << c.what << " line " << line << " sample " << sample;
+  }
+}
+
+constexpr char kPastTheEnd[] = "Image data lies beyond the end of the file.";
+
+std::string lblsize_header_only() {
+  return padded("LBLSIZE=512  FORMAT='BYTE'  TYPE='IMAGE'  RECSIZE=100  NL=100  NS=100", 512, '\0');
+}
+
+TEST(ArchiveFiles, LabelsWithoutTheirImageDataSaySoAtOnce) {
+  struct Case {
+    const char* what;
+    std::string label;
+    std::string data;  // DATA.IMG, when the label names it
+  };
+  const Case cases[] = {
+      {"keyword label alone", padded(small_label("33"), 256, ' '), ""},
+      {"pointer past the end", padded(small_label("100"), 256, ' ') + text_of(small_picture()), ""},
+      {"detached file empty", small_label("\"DATA.IMG\""), std::string()},
+      {"detached record past its end", small_label("(\"DATA.IMG\", 12)"), text_of(small_picture())},
+      {"FITS header alone",
+       fits_file({"SIMPLE  =                    T", "BITPIX  =                    8", "NAXIS   =                    2",
+                  "NAXIS1  =                  100", "NAXIS2  =                  100"},
+                 {}),
+       ""},
+      {"LBLSIZE header alone", lblsize_header_only(), ""},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.directory.write("DATA.IMG", c.data);
+    s.open("ALONE.LBL", c.label);
+    EXPECT_FALSE(s.program.units.image_open) << c.what;
+    ASSERT_FALSE(s.host.messages.empty()) << c.what;
+    EXPECT_TRUE(s.host.shown(kPastTheEnd)) << c.what << s.messages();
+    EXPECT_FALSE(s.host.shown("Lines :")) << c.what;
+    s.host.messages.clear();
+    s.run({"DISPLAY"});
+    EXPECT_TRUE(s.host.shown("Use the 'FILE fname' command to select image")) << c.what;
+  }
+}
+
+// A GIF of 65535 x 65535 pixels with a few bytes of picture data.
+std::string oversized_gif(bool interlaced) {
+  Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                         static_cast<std::uint8_t>(interlaced ? 0x40 : 0x00)});
+  gif.insert(gif.end(), {0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B});
+  return text_of(gif);
+}
+
+struct OversizedFile {
+  const char* name;
+  std::string contents;
+  const char* opened;  // FILE's message
+  const char* read;    // what DISPLAY and HISTOGRAM then say
+};
+
+std::vector<OversizedFile> oversized_files() {
+  return {
+      {"HUGE.GIF", oversized_gif(false), "Lines : 65535   Samples : 65535  Sample_Bits :  8",
+       "Error in reading GIF line 1"},
+      {"LACED.GIF", oversized_gif(true), "Not enough memory for interlaced GIF", nullptr},
+      {"TALL.IMG", keyword_file(30000, 30000, 8, "UNSIGNED_INTEGER", Bytes(100, 7)),
+       "Lines : 30000   Samples : 30000  Sample_Bits :  8", "Seek beyond end of file : TALL.IMG"},
+      {"WIDE.IMG", keyword_file(2, 2000000000, 16, "MSB_INTEGER", Bytes(100, 7)),
+       "Lines :     2   Samples : 2000000000  Sample_Bits : 16", "Seek beyond end of file : WIDE.IMG"},
+      {"ALONE.LBL", lblsize_header_only(), kPastTheEnd, nullptr},
+  };
+}
+
+TEST(ArchiveFiles, SizesTheFileCannotHoldReserveNothing) {
+  for (const OversizedFile& f : oversized_files()) {
+    Session s;
+    s.open(f.name, f.contents);
+    EXPECT_TRUE(s.host.shown(f.opened)) << f.name << s.messages();
+    EXPECT_FALSE(has_memory_copy(s.program.units)) << f.name;
+    EXPECT_FALSE(s.host.shown("Loading GIF into memory")) << f.name;
+    if (f.read == nullptr) {
+      EXPECT_FALSE(s.program.units.image_open) << f.name;
+      continue;
+    }
+    for (const char* command : {"DISPLAY", "HISTOGRAM"}) {
+      std::uint64_t held = s.program.allocator.total_held();
+      s.host.messages.clear();
+      s.run({command});
+      EXPECT_TRUE(s.host.shown(f.read)) << f.name << " " << command << s.messages();
+      EXPECT_EQ(s.program.allocator.total_held(), held) << f.name << " " << command;
+    }
+  }
+}
+
+// The whole program, run on all of them, stays small and ends normally.
+TEST(ArchiveFiles, SizesTheFileCannotHoldRunInLittleMemory) {
+  ScratchWorkingDirectory directory;
+  std::string input;
+  for (const OversizedFile& f : oversized_files()) {
+    directory.write(f.name, f.contents);
+    input += "FILE " + std::string(f.name) + "\nDISPLAY\nHISTOGRAM\n";
+  }
+  testing::ChildProcess child({"--headless"});
+  run_to_end(child, input + "EXIT\n");
+  EXPECT_EQ(child.status, 0) << child.err;
+  for (const OversizedFile& f : oversized_files()) {
+    EXPECT_NE(child.out.find(f.opened), std::string::npos) << f.name << "\n" << child.out;
+    if (f.read != nullptr) {
+      EXPECT_NE(child.out.find(f.read), std::string::npos) << f.name;
+    }
+  }
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 200L * 1024) << "KB at most";
+}
+
 }  // namespace
 }  // namespace vx
