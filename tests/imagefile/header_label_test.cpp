@@ -67,7 +67,7 @@ TEST(FitsHeader, HeaderBytesCountCardsToEnd) {
     std::string file =
         fits_cards({"SIMPLE  =                    T", "BITPIX  =                    8",
                     "NAXIS   =                    2", "NAXIS1  =                  100",
-                    "NAXIS2  =                   50"},
+                    "NAXIS2  =                   50", "ENDTIME = '12:00:00'"},
                    c.cards);
     file.resize(static_cast<std::size_t>(c.header_bytes) + 5000,
                 'e');  // data may hold "END" anywhere
