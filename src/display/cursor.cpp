@@ -40,6 +40,7 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
 // Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
 int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
+  host.present(device.frame());
   for (;;) {
     MouseReading reading = host.read_mouse();
     if (reading.motion_samples != 0 || reading.motion_lines != 0) {
@@ -51,7 +52,6 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
     if (reading.left && !first) return '.';
     first = false;
     if (host.key_ends_wait()) return read_key_code(host);
-    host.present(device.frame());
     host.wait_ms(kPollMs);
   }
 }
