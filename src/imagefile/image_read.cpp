@@ -65,14 +65,11 @@ void reverse_samples(std::span<std::uint8_t> bytes, std::size_t width) {
   for (std::size_t i = 0; i + width <= bytes.size(); i += width) std::reverse(&bytes[i], &bytes[i] + width);
 }
 
-// Signed words stored with an offset of 32768 become the unsigned samples.
-void flip_top_bits(std::span<std::uint8_t> words) {
-  for (std::size_t i = 0; i + 2 <= words.size(); i += 2) {
-    std::uint16_t v = 0;
-    std::memcpy(&v, &words[i], 2);
-    v ^= 0x8000u;
-    std::memcpy(&words[i], &v, 2);
-  }
+// Signed words stored with an offset of 2^15 (or 2^31) become the unsigned
+// samples: the top bit of every word, in the machine's order, flips.
+void flip_top_bits(std::span<std::uint8_t> words, std::size_t width) {
+  const std::size_t top = std::endian::native == std::endian::little ? width - 1 : 0;
+  for (std::size_t i = 0; i + width <= words.size(); i += width) words[i + top] ^= 0x80u;
 }
 
 std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index) {
@@ -132,7 +129,8 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
   bool stored_big = d.most_significant_first;
   if (stored_big != (std::endian::native == std::endian::big) && (d.sample_bits == 16 || d.sample_bits == 32))
     reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
-  if (d.fits_zero_offset && d.sample_bits == 16) flip_top_bits(run);
+  if (d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32))
+    flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
   return {};
 }
 

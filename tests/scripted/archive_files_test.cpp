@@ -190,27 +190,35 @@ TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
 }
 
 TEST(ArchiveFiles, ThirtyTwoBitValuesInTheMillionsDisplayWithinTheirLimits) {
+  const std::vector<std::int64_t> kSigned{1000000, 1500000, 2280000, 3560000, 4000000, -5};
+  // Above 2^31 - 1 an unsigned sample stays at the top.
+  const std::vector<std::int64_t> kUnsigned{999999, 1500000, 2280000, 3000000000, 4294967295, 0};
+  std::vector<std::int64_t> offset_by_2_31;
+  for (std::int64_t v : kUnsigned) offset_by_2_31.push_back(v - 2147483648);
   struct Case {
-    const char* sample_type;
-    Order order;
-    std::vector<std::int64_t> values;
-    std::vector<int> levels;
+    const char* what;
+    std::string file;
   };
-  // DN 1000000 to 3560000 on 256 levels: factor 10001.
   const Case cases[] = {
-      {"MSB_INTEGER", Order::kBig, {1000000, 1500000, 2280000, 3560000, 4000000, -5}, {0, 49, 127, 255, 255, 0}},
-      {"LSB_INTEGER", Order::kLittle, {1000000, 1500000, 2280000, 3560000, 4000000, -5}, {0, 49, 127, 255, 255, 0}},
-      // Above 2^31 - 1 an unsigned sample stays at the top.
-      {"MSB_UNSIGNED_INTEGER", Order::kBig, {999999, 1500000, 2280000, 3000000000, 4294967295, 0}, {0, 49, 127, 255, 255, 0}},
+      {"MSB_INTEGER", keyword_file(1, 6, 32, "MSB_INTEGER", samples_of(kSigned, 32, Order::kBig))},
+      {"LSB_INTEGER", keyword_file(1, 6, 32, "LSB_INTEGER", samples_of(kSigned, 32, Order::kLittle))},
+      {"MSB_UNSIGNED_INTEGER",
+       keyword_file(1, 6, 32, "MSB_UNSIGNED_INTEGER", samples_of(kUnsigned, 32, Order::kBig))},
+      {"FITS BZERO 2^31",
+       fits_file({"SIMPLE  =                    T", "BITPIX  =                   32",
+                  "NAXIS   =                    2", "NAXIS1  =                    6",
+                  "NAXIS2  =                    1", "BZERO   =           2147483648"},
+                 samples_of(offset_by_2_31, 32, Order::kBig))},
   };
   for (const Case& c : cases) {
     Session s;
-    s.open("MILLIONS.IMG", keyword_file(1, 6, 32, c.sample_type, samples_of(c.values, 32, c.order)));
-    ASSERT_TRUE(s.program.units.image_open) << c.sample_type << s.messages();
+    s.open("MILLIONS.IMG", c.file);
+    ASSERT_TRUE(s.program.units.image_open) << c.what << s.messages();
     EXPECT_EQ(s.program.view.dn_high, 16383);
     s.run({"SET LO=1000000 HI=3560000", "DISPLAY"});
     EXPECT_TRUE(s.host.shown("DN low : 1000000   DN high : 3560000")) << s.messages();
-    EXPECT_EQ(s.levels(1, 1, 6), c.levels) << c.sample_type;
+    // DN 1000000 to 3560000 on 256 levels: factor 10001.
+    EXPECT_EQ(s.levels(1, 1, 6), (std::vector<int>{0, 49, 127, 255, 255, 0})) << c.what;
     s.run({"SET"});
     EXPECT_TRUE(s.host.shown("DN low : 1000000   DN high : 3560000             ")) << s.messages();
   }
