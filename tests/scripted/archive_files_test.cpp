@@ -359,8 +359,10 @@ TEST(ArchiveFiles, LabelsWithoutTheirImageDataSaySoAtOnce) {
   for (const Case& c : cases) {
     Session s;
     s.directory.write("DATA.IMG", c.data);
+    std::uint64_t held = s.program.allocator.total_held();
     s.open("ALONE.LBL", c.label);
     EXPECT_FALSE(s.program.units.image_open) << c.what;
+    EXPECT_EQ(s.program.allocator.total_held(), held) << c.what;
     ASSERT_FALSE(s.host.messages.empty()) << c.what;
     EXPECT_TRUE(s.host.shown(kPastTheEnd)) << c.what << s.messages();
     EXPECT_FALSE(s.host.shown("Lines :")) << c.what;
