@@ -48,13 +48,13 @@ std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A keyword label in one 512-byte record, the image from the second record on.
 std::string keyword_file(int lines, int samples, int bits, const std::string& sample_type,
-                         const Bytes& image, const std::string& pointer = "2") {
+                         const Bytes& image) {
   std::string label =
       "PDS_VERSION_ID = PDS3\r\nRECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 512\r\n"
-      "LABEL_RECORDS = 1\r\n^IMAGE = " +
-      pointer + "\r\nOBJECT = IMAGE\r\n  LINES = " + std::to_string(lines) +
-      "\r\n  LINE_SAMPLES = " + std::to_string(samples) + "\r\n  SAMPLE_TYPE = " + sample_type +
-      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
+      "LABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +
+      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
+      "\r\n  SAMPLE_TYPE = " + sample_type + "\r\n  SAMPLE_BITS = " + std::to_string(bits) +
+      "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
   label.resize(512, ' ');
   return label + text_of(image);
 }
@@ -149,8 +149,6 @@ TEST(ArchiveFiles, SampleTypesNameTheByteOrderAndWhetherWordsAreUnsigned) {
 // Unsigned words from a PDS label in either order and from FITS with BZERO
 // 32768 all show and count the numbers the file means.
 TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
-  std::vector<std::int64_t> offset_values;
-  for (std::int64_t v : kHighValues) offset_values.push_back(v - 32768);
   std::vector<std::int64_t> counted = kHighValues;
   counted.insert(counted.end(), {57000, 47000});  // bins 189 and 111
   std::set<int> bins = kHighBins;
