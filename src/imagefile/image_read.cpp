@@ -173,8 +173,11 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std
   // Packed samples: start at the byte that holds the first one.
   std::int64_t skipped = bits < 8 ? (std::int64_t{first_sample - 1} * bits % 8) / bits : 0;
   std::int64_t padded = count + skipped;
-  std::string beyond = run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
-  if (!beyond.empty()) return beyond;
+  // A run longer than the I/O buffer is first checked against the file's size.
+  if (sample_bytes(bits, padded) > static_cast<std::int64_t>(kReadBufferBytes)) {
+    std::string beyond = run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
+    if (!beyond.empty()) return beyond;
+  }
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
   std::string message =
       read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
