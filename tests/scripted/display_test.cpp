@@ -207,6 +207,11 @@ TEST(DisplayCommand, MessagesEndTheCommandWithNothingDrawn) {
   s.run("DISPLAY B");
   EXPECT_TRUE(s.host.shown("Buffer B is empty"));
   EXPECT_EQ(s.screen_run(1, 1, 5), run_of({0, 0, 0, 0, 0}));
+  ImageSession none;
+  none.open(0, 4, 8, [](int, int) { return 7; });
+  none.run("DISPLAY");
+  EXPECT_TRUE(none.host.shown("No lines in image"));
+  EXPECT_EQ(none.p.view.lines_shown, 0);
 }
 
 TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
