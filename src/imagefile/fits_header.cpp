@@ -9,9 +9,15 @@ namespace {
 constexpr std::int64_t kCardBytes = 80;
 constexpr std::int64_t kFitsBlockBytes = 2880;
 
+// END in the keyword field, the rest of the field blank: a card named
+// ENDTIME or END_DATE does not end the header.
 bool is_end_card(const std::uint8_t* card) {
   auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-  return upper(card[0]) == 'E' && upper(card[1]) == 'N' && upper(card[2]) == 'D';
+  if (upper(card[0]) != 'E' || upper(card[1]) != 'N' || upper(card[2]) != 'D') return false;
+  constexpr int kKeywordField = 8;
+  for (int i = 3; i < kKeywordField; ++i)
+    if (card[i] != ' ' && card[i] != 0) return false;
+  return true;
 }
 
 // Cards up to and including the END card, rounded up to whole 2880-byte

@@ -148,6 +148,21 @@ std::string read_memory_samples(const ImageUnits& units, std::int32_t line, std:
   return {};
 }
 
+std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                                 std::int32_t count) {
+  if (!valid_unit(unit)) return {};
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (d.mode != 'R' || d.gif || (unit == 0 && has_memory_copy(units))) return {};
+  if (line < 1 || line > d.lines || first_sample < 1 || count <= 0) return {};
+  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
+  std::int64_t available = units.records.data_bytes(unit);
+  if (!offset || available < 0 || d.record_size <= 0) return {};
+  // The last record is read whole, its bytes past the end as zeros.
+  std::int64_t held = (available + d.record_size - 1) / d.record_size * d.record_size;
+  if (*offset < held && sample_bytes(d.sample_bits, count) <= held - *offset) return {};
+  return "Seek beyond end of file : " + units.records.name(unit);
+}
+
 std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
                              std::int32_t count, std::span<std::int32_t> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
@@ -160,6 +175,8 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std
   // Packed samples: start at the byte that holds the first one.
   std::int64_t skipped = bits < 8 ? (std::int64_t{first_sample - 1} * bits % 8) / bits : 0;
   std::int64_t padded = count + skipped;
+  std::string beyond = run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
+  if (!beyond.empty()) return beyond;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
   std::string message =
       read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
