@@ -44,12 +44,12 @@ TEST(StartUp, EnvironmentPrefixesTheFileNames) {
     std::optional<std::string> browse, refresh, palette;
     const char *browse_file, *select_file, *refresh_file, *palette_directory;
   } cases[] = {
-      {std::nullopt, std::nullopt, std::nullopt, "C:\\BROWSE.CMD", "C:\\VANTIX.SEL", "C:\\REFRESH.TMP",
-       ".\\PALETTES\\"},
-      {"D:\\TMP\\", "E:\\", "F:\\PAL", "D:\\TMP\\BROWSE.CMD", "D:\\TMP\\VANTIX.SEL", "E:\\REFRESH.TMP",
-       "F:\\PAL"},
-      {"D:\\TMP", std::nullopt, std::nullopt, "D:\\TMPBROWSE.CMD", "D:\\TMPVANTIX.SEL", "C:\\REFRESH.TMP",
-       ".\\PALETTES\\"},  // glued as it stands
+      {std::nullopt, std::nullopt, std::nullopt, "C:\\BROWSE.CMD", "C:\\VANTIX.SEL",
+       "C:\\REFRESH.TMP", ".\\PALETTES\\"},
+      {"D:\\TMP\\", "E:\\", "F:\\PAL", "D:\\TMP\\BROWSE.CMD", "D:\\TMP\\VANTIX.SEL",
+       "E:\\REFRESH.TMP", "F:\\PAL"},
+      {"D:\\TMP", std::nullopt, std::nullopt, "D:\\TMPBROWSE.CMD", "D:\\TMPVANTIX.SEL",
+       "C:\\REFRESH.TMP", ".\\PALETTES\\"},  // glued as it stands
   };
   for (const auto& c : cases) {
     EnvironmentSetting browse{"VXBROWSE", c.browse};
