@@ -244,6 +244,17 @@ TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
   EXPECT_EQ(s.p.allocator.total_held(), held);
 }
 
+TEST(DisplayCommand, LinesComeFromTheMemoryCopyWhenItExists) {
+  ImageSession s;
+  s.open(6, 40, 8, [](int line, int sample) { return line * 40 + sample; });
+  ASSERT_TRUE(has_memory_copy(s.p.units));
+  // The file changes under the open image; the copy in memory is what is shown.
+  std::vector<std::uint8_t> other(testing::kLabelBytes + 6 * 40, 1);
+  (void)s.scratch.write("IMAGE.IMG", other);
+  s.run("DISPLAY SUB 2");
+  EXPECT_EQ(s.screen_run(2, 1, 3), run_of({121, 123, 125}));
+}
+
 TEST(DisplayCommand, LinesComeFromTheFileWithoutTheMemoryCopy) {
   ImageSession s;
   s.p.units.memory_switch = false;
