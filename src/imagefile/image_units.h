@@ -68,7 +68,7 @@ struct UnitDescriptor {
   bool gif = false;
   bool most_significant_first = false;
   bool unsigned_samples = false;
-  bool fits_zero_offset = false;  // 16-bit words delivered with the top bit flipped
+  bool fits_zero_offset = false;  // 16- and 32-bit words delivered with the top bit flipped
 };
 
 struct GifDecoderCloser {

@@ -9,7 +9,8 @@ namespace {
 std::int32_t lblsize_sample_bits(std::string_view format) {
   if (format.starts_with('H') || format.starts_with("WORD")) return 16;
   if (format.starts_with("FULL") || format.starts_with("LONG")) return 32;
-  if (format.starts_with("REAL") || format.starts_with("DOUB") || format.starts_with("COMP")) return 0;
+  if (format.starts_with("REAL") || format.starts_with("DOUB") || format.starts_with("COMP"))
+    return 0;
   return 8;
 }
 

@@ -119,7 +119,8 @@ TEST(FitsHeader, UnsignedSixteenBitOffset) {
     bool offset;
   };
   for (Case c : {Case{"16", "32768", true}, Case{"16", "3.2768E4", true}, Case{"16", "0", false},
-                 Case{"32", "32768", false}}) {
+                 Case{"32", "32768", false}, Case{"32", "2147483648", true},
+                 Case{"8", "32768", false}}) {
     SCOPED_TRACE(std::string(c.bitpix) + " " + c.bzero);
     ScriptedDialogue dialogue;
     ImageDescriptor d =

@@ -48,12 +48,13 @@ std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A keyword label in one 512-byte record, the image from the second record on.
 std::string keyword_file(int lines, int samples, int bits, const std::string& sample_type,
-                         const Bytes& image, const std::string& pointer = "2") {
-  std::string label = "PDS_VERSION_ID = PDS3\r\nRECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 512\r\n"
-                      "LABEL_RECORDS = 1\r\n^IMAGE = " + pointer + "\r\nOBJECT = IMAGE\r\n  LINES = " +
-                      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
-                      "\r\n  SAMPLE_TYPE = " + sample_type + "\r\n  SAMPLE_BITS = " +
-                      std::to_string(bits) + "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
+                         const Bytes& image) {
+  std::string label =
+      "PDS_VERSION_ID = PDS3\r\nRECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 512\r\n"
+      "LABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +
+      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
+      "\r\n  SAMPLE_TYPE = " + sample_type + "\r\n  SAMPLE_BITS = " + std::to_string(bits) +
+      "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
   label.resize(512, ' ');
   return label + text_of(image);
 }
@@ -117,7 +118,8 @@ TEST(ArchiveFiles, SampleTypesNameTheByteOrderAndWhetherWordsAreUnsigned) {
       {"MSB_UNSIGNED_INTEGER", Order::kBig, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
       {"SUN_UNSIGNED_INTEGER", Order::kBig, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
       {"UNSIGNED_INTEGER", Order::kBig, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
-      {"\"MSB_UNSIGNED_INTEGER\"", Order::kBig, kHighValues, "SET DNL=40000 DNH=60000", kHighLevels},
+      {"\"MSB_UNSIGNED_INTEGER\"", Order::kBig, kHighValues, "SET DNL=40000 DNH=60000",
+       kHighLevels},
       {"LSB_UNSIGNED_INTEGER", Order::kLittle, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
       {"PC_UNSIGNED_INTEGER", Order::kLittle, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
       {"VAX_UNSIGNED_INTEGER", Order::kLittle, kHighValues, "SET LO 40000 HI 60000", kHighLevels},
@@ -134,7 +136,8 @@ TEST(ArchiveFiles, SampleTypesNameTheByteOrderAndWhetherWordsAreUnsigned) {
   for (const Case& c : cases) {
     Session s;
     auto samples = static_cast<int>(c.values.size());
-    s.open("WORDS.IMG", keyword_file(1, samples, 16, c.sample_type, samples_of(c.values, 16, c.order)));
+    s.open("WORDS.IMG",
+           keyword_file(1, samples, 16, c.sample_type, samples_of(c.values, 16, c.order)));
     ASSERT_TRUE(s.program.units.image_open) << c.sample_type << s.messages();
     EXPECT_TRUE(s.host.shown("Lines :     1   Samples :     6  Sample_Bits : 16")) << s.messages();
     EXPECT_EQ(s.program.view.dn_high, 16383) << c.sample_type;
@@ -146,8 +149,6 @@ TEST(ArchiveFiles, SampleTypesNameTheByteOrderAndWhetherWordsAreUnsigned) {
 // Unsigned words from a PDS label in either order and from FITS with BZERO
 // 32768 all show and count the numbers the file means.
 TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
-  std::vector<std::int64_t> offset_values;
-  for (std::int64_t v : kHighValues) offset_values.push_back(v - 32768);
   std::vector<std::int64_t> counted = kHighValues;
   counted.insert(counted.end(), {57000, 47000});  // bins 189 and 111
   std::set<int> bins = kHighBins;
@@ -157,7 +158,8 @@ TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
   const auto samples = static_cast<int>(counted.size());
   auto fits = [&](const std::string& bzero) {
     return fits_file({"SIMPLE  =                    T", "BITPIX  =                   16",
-                      "NAXIS   =                    2", "NAXIS1  =                    " + std::to_string(samples),
+                      "NAXIS   =                    2",
+                      "NAXIS1  =                    " + std::to_string(samples),
                       "NAXIS2  =                    1", "BSCALE  =                  1.0",
                       "BZERO   =              " + bzero},
                      samples_of(counted_offset, 16, Order::kBig));
@@ -169,9 +171,12 @@ TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
     std::set<int> bins;
   };
   const Case cases[] = {
-      {"MSB_UNSIGNED_INTEGER", keyword_file(1, samples, 16, "MSB_UNSIGNED_INTEGER", samples_of(counted, 16, Order::kBig)),
+      {"MSB_UNSIGNED_INTEGER",
+       keyword_file(1, samples, 16, "MSB_UNSIGNED_INTEGER", samples_of(counted, 16, Order::kBig)),
        kHighLevels, bins},
-      {"LSB_UNSIGNED_INTEGER", keyword_file(1, samples, 16, "LSB_UNSIGNED_INTEGER", samples_of(counted, 16, Order::kLittle)),
+      {"LSB_UNSIGNED_INTEGER",
+       keyword_file(1, samples, 16, "LSB_UNSIGNED_INTEGER",
+                    samples_of(counted, 16, Order::kLittle)),
        kHighLevels, bins},
       {"FITS BZERO 32768", fits("32768.0"), kHighLevels, bins},
       // Without the offset the words are the signed values they hold: all
@@ -190,27 +195,36 @@ TEST(ArchiveFiles, UnsignedWordsDisplayAndCountTheirValues) {
 }
 
 TEST(ArchiveFiles, ThirtyTwoBitValuesInTheMillionsDisplayWithinTheirLimits) {
+  const std::vector<std::int64_t> kSigned{1000000, 1500000, 2280000, 3560000, 4000000, -5};
+  // Above 2^31 - 1 an unsigned sample stays at the top.
+  const std::vector<std::int64_t> kUnsigned{999999, 1500000, 2280000, 3000000000, 4294967295, 0};
+  std::vector<std::int64_t> offset_by_2_31;
+  for (std::int64_t v : kUnsigned) offset_by_2_31.push_back(v - 2147483648);
   struct Case {
-    const char* sample_type;
-    Order order;
-    std::vector<std::int64_t> values;
-    std::vector<int> levels;
+    const char* what;
+    std::string file;
   };
-  // DN 1000000 to 3560000 on 256 levels: factor 10001.
   const Case cases[] = {
-      {"MSB_INTEGER", Order::kBig, {1000000, 1500000, 2280000, 3560000, 4000000, -5}, {0, 49, 127, 255, 255, 0}},
-      {"LSB_INTEGER", Order::kLittle, {1000000, 1500000, 2280000, 3560000, 4000000, -5}, {0, 49, 127, 255, 255, 0}},
-      // Above 2^31 - 1 an unsigned sample stays at the top.
-      {"MSB_UNSIGNED_INTEGER", Order::kBig, {999999, 1500000, 2280000, 3000000000, 4294967295, 0}, {0, 49, 127, 255, 255, 0}},
+      {"MSB_INTEGER", keyword_file(1, 6, 32, "MSB_INTEGER", samples_of(kSigned, 32, Order::kBig))},
+      {"LSB_INTEGER",
+       keyword_file(1, 6, 32, "LSB_INTEGER", samples_of(kSigned, 32, Order::kLittle))},
+      {"MSB_UNSIGNED_INTEGER",
+       keyword_file(1, 6, 32, "MSB_UNSIGNED_INTEGER", samples_of(kUnsigned, 32, Order::kBig))},
+      {"FITS BZERO 2^31",
+       fits_file({"SIMPLE  =                    T", "BITPIX  =                   32",
+                  "NAXIS   =                    2", "NAXIS1  =                    6",
+                  "NAXIS2  =                    1", "BZERO   =           2147483648"},
+                 samples_of(offset_by_2_31, 32, Order::kBig))},
   };
   for (const Case& c : cases) {
     Session s;
-    s.open("MILLIONS.IMG", keyword_file(1, 6, 32, c.sample_type, samples_of(c.values, 32, c.order)));
-    ASSERT_TRUE(s.program.units.image_open) << c.sample_type << s.messages();
+    s.open("MILLIONS.IMG", c.file);
+    ASSERT_TRUE(s.program.units.image_open) << c.what << s.messages();
     EXPECT_EQ(s.program.view.dn_high, 16383);
     s.run({"SET LO=1000000 HI=3560000", "DISPLAY"});
     EXPECT_TRUE(s.host.shown("DN low : 1000000   DN high : 3560000")) << s.messages();
-    EXPECT_EQ(s.levels(1, 1, 6), c.levels) << c.sample_type;
+    // DN 1000000 to 3560000 on 256 levels: factor 10001.
+    EXPECT_EQ(s.levels(1, 1, 6), (std::vector<int>{0, 49, 127, 255, 255, 0})) << c.what;
     s.run({"SET"});
     EXPECT_TRUE(s.host.shown("DN low : 1000000   DN high : 3560000             ")) << s.messages();
   }
@@ -233,20 +247,21 @@ TEST(ArchiveFiles, LblsizeBinaryPrefixesAndHeaderLinesReadTheSameSamples) {
       const int prefix = binary ? 24 : 0;
       const int header_lines = binary ? 1 : 0;
       const int record = prefix + samples * format.bits / 8;
-      std::string label = "LBLSIZE=512             FORMAT='" + std::string(format.name) +
-                          "'  TYPE='IMAGE'  BUFSIZ=20480  DIM=3  EOL=0  RECSIZE=" +
-                          std::to_string(record) + "  ORG='BSQ'  NL=" + std::to_string(lines) +
-                          "  NS=" + std::to_string(samples) +
-                          "  NB=1  N1=5  N2=3  N3=1  N4=0  NBB=" + std::to_string(prefix) +
-                          "  NLB=" + std::to_string(header_lines) + "  HOST='SUN-SOLR'  INTFMT='" +
-                          (binary ? "HIGH" : "LOW") + "'  REALFMT='IEEE'";
+      std::string label =
+          "LBLSIZE=512             FORMAT='" + std::string(format.name) +
+          "'  TYPE='IMAGE'  BUFSIZ=20480  DIM=3  EOL=0  RECSIZE=" + std::to_string(record) +
+          "  ORG='BSQ'  NL=" + std::to_string(lines) + "  NS=" + std::to_string(samples) +
+          "  NB=1  N1=5  N2=3  N3=1  N4=0  NBB=" + std::to_string(prefix) +
+          "  NLB=" + std::to_string(header_lines) + "  HOST='SUN-SOLR'  INTFMT='" +
+          (binary ? "HIGH" : "LOW") + "'  REALFMT='IEEE'";
       Bytes file(label.begin(), label.end());
       file.resize(512, 0);  // labels are padded with NULs
       file.insert(file.end(), static_cast<std::size_t>(header_lines * record), 0xE7);
       for (int line = 1; line <= lines; ++line) {
         file.insert(file.end(), static_cast<std::size_t>(prefix), 0xC3);
         for (int sample = 1; sample <= samples; ++sample)
-          put_value(file, value(line, sample), format.bits / 8, binary ? Order::kBig : Order::kLittle);
+          put_value(file, value(line, sample), format.bits / 8,
+                    binary ? Order::kBig : Order::kLittle);
       }
       return text_of(file);
     };
@@ -270,18 +285,20 @@ TEST(ArchiveFiles, LblsizeBinaryPrefixesAndHeaderLinesReadTheSameSamples) {
 Bytes small_picture(std::size_t lead = 0) {
   Bytes image(lead, 0x5A);
   for (int line = 1; line <= 8; ++line)
-    for (int sample = 1; sample <= 8; ++sample) image.push_back(static_cast<std::uint8_t>(16 * line + sample));
+    for (int sample = 1; sample <= 8; ++sample)
+      image.push_back(static_cast<std::uint8_t>(16 * line + sample));
   return image;
 }
 
 std::string small_label(const std::string& pointer, const std::string& line_end = "\r\n") {
   std::string label;
-  for (const char* line : {"PDS_VERSION_ID = PDS3", "RECORD_TYPE = FIXED_LENGTH", "RECORD_BYTES = 8",
-                           "FILE_RECORDS = 10", "LABEL_RECORDS = 1"})
+  for (const char* line : {"PDS_VERSION_ID = PDS3", "RECORD_TYPE = FIXED_LENGTH",
+                           "RECORD_BYTES = 8", "FILE_RECORDS = 10", "LABEL_RECORDS = 1"})
     label += line + line_end;
   label += "^IMAGE = " + pointer + line_end;
-  for (const char* line : {"OBJECT = IMAGE", "  LINES = 8", "  LINE_SAMPLES = 8", "  SAMPLE_BITS = 8",
-                           "  SAMPLE_TYPE = MSB_UNSIGNED_INTEGER", "END_OBJECT = IMAGE", "END"})
+  for (const char* line :
+       {"OBJECT = IMAGE", "  LINES = 8", "  LINE_SAMPLES = 8", "  SAMPLE_BITS = 8",
+        "  SAMPLE_TYPE = MSB_UNSIGNED_INTEGER", "END_OBJECT = IMAGE", "END"})
     label += line + line_end;
   return label;
 }
@@ -294,9 +311,9 @@ std::string padded(std::string label, std::size_t size, char pad) {
 TEST(ArchiveFiles, LabelFormsAndDetachedFilesReadTheSamePicture) {
   struct Case {
     const char* what;
-    std::string label;                      // FILE opens SCENE.LBL
-    std::string data_name;                  // the detached file as named on the disk
-    std::size_t lead = 0;                   // bytes before the picture in it
+    std::string label;      // FILE opens SCENE.LBL
+    std::string data_name;  // the detached file as named on the disk
+    std::size_t lead = 0;   // bytes before the picture in it
   };
   const std::string picture = text_of(small_picture());
   const Case cases[] = {
@@ -342,8 +359,9 @@ TEST(ArchiveFiles, LabelsWithoutTheirImageDataSaySoAtOnce) {
       {"detached file empty", small_label("\"DATA.IMG\""), std::string()},
       {"detached record past its end", small_label("(\"DATA.IMG\", 12)"), text_of(small_picture())},
       {"FITS header alone",
-       fits_file({"SIMPLE  =                    T", "BITPIX  =                    8", "NAXIS   =                    2",
-                  "NAXIS1  =                  100", "NAXIS2  =                  100"},
+       fits_file({"SIMPLE  =                    T", "BITPIX  =                    8",
+                  "NAXIS   =                    2", "NAXIS1  =                  100",
+                  "NAXIS2  =                  100"},
                  {}),
        ""},
       {"LBLSIZE header alone", lblsize_header_only(), ""},
@@ -351,8 +369,10 @@ TEST(ArchiveFiles, LabelsWithoutTheirImageDataSaySoAtOnce) {
   for (const Case& c : cases) {
     Session s;
     s.directory.write("DATA.IMG", c.data);
+    std::uint64_t held = s.program.allocator.total_held();
     s.open("ALONE.LBL", c.label);
     EXPECT_FALSE(s.program.units.image_open) << c.what;
+    EXPECT_EQ(s.program.allocator.total_held(), held) << c.what;
     ASSERT_FALSE(s.host.messages.empty()) << c.what;
     EXPECT_TRUE(s.host.shown(kPastTheEnd)) << c.what << s.messages();
     EXPECT_FALSE(s.host.shown("Lines :")) << c.what;
@@ -364,7 +384,8 @@ TEST(ArchiveFiles, LabelsWithoutTheirImageDataSaySoAtOnce) {
 
 // A GIF of 65535 x 65535 pixels with a few bytes of picture data.
 std::string oversized_gif(bool interlaced) {
-  Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+  Bytes gif{'G',  'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF,
+            0x80, 0,   0,   0,   0,   0,   255,  255,  255};
   gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
                          static_cast<std::uint8_t>(interlaced ? 0x40 : 0x00)});
   gif.insert(gif.end(), {0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B});
@@ -386,7 +407,8 @@ std::vector<OversizedFile> oversized_files() {
       {"TALL.IMG", keyword_file(30000, 30000, 8, "UNSIGNED_INTEGER", Bytes(100, 7)),
        "Lines : 30000   Samples : 30000  Sample_Bits :  8", "Seek beyond end of file : TALL.IMG"},
       {"WIDE.IMG", keyword_file(2, 2000000000, 16, "MSB_INTEGER", Bytes(100, 7)),
-       "Lines :     2   Samples : 2000000000  Sample_Bits : 16", "Seek beyond end of file : WIDE.IMG"},
+       "Lines :     2   Samples : 2000000000  Sample_Bits : 16",
+       "Seek beyond end of file : WIDE.IMG"},
       {"ALONE.LBL", lblsize_header_only(), kPastTheEnd, nullptr},
   };
 }
