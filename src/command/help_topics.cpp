@@ -110,6 +110,8 @@ constexpr HelpLine kSet[] = {
     {"  ORCHID  640x480x256    ORCHID800 800x600x256"},
     {"  ORCHID1024 1024x768x256"},
     {"  PARADISE 640x480x256   TRIDENT 640x480x256    PGA     640x480x256"},
+    {"  EVGA800 800x600x16     BIOS    640x480x16     TEST    1024x768x256"},
+    {"  VESA    1024x768x256   VESA800 800x600x256    VESA640 640x480x256"},
     {" Set the variable VANTIX before starting VANTIX to set the default"},
     {"EG: VANTIX=VGA vantix will start up in VGA mode."},
 };

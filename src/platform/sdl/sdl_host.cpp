@@ -372,8 +372,18 @@ void SdlHost::grow_window_for(int width, int height) {
   if (window_width >= width && window_height >= height) return;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) != 0) return;
-  SDL_SetWindowSize(window_.get(), std::min(std::max(window_width, width), usable.w),
-                    std::min(std::max(window_height, height), usable.h));
+  int grown_width = std::min(std::max(window_width, width), usable.w);
+  int grown_height = std::min(std::max(window_height, height), usable.h);
+  SDL_SetWindowSize(window_.get(), grown_width, grown_height);
+  // It grows about its centre and stays on the desktop: grown from its
+  // corner it would reach past the edge and hide the prompt's lines.
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  x -= (grown_width - window_width) / 2;
+  y -= (grown_height - window_height) / 2;
+  SDL_SetWindowPosition(window_.get(), std::clamp(x, usable.x, usable.x + usable.w - grown_width),
+                        std::clamp(y, usable.y, usable.y + usable.h - grown_height));
 }
 
 void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
