@@ -4,7 +4,6 @@
 // file is typed to FILE, DISPLAY and HISTOGRAM as a user would.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <set>
@@ -490,9 +489,7 @@ TEST(ArchiveFiles, SizesTheFileCannotHoldRunInLittleMemory) {
       EXPECT_NE(child.out.find(f.read), std::string::npos) << f.name;
     }
   }
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 200L * 1024) << "KB at most";
+  EXPECT_LT(child.max_rss_kb, 200L * 1024) << "KB at most";
 }
 
 }  // namespace
