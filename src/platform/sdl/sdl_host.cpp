@@ -348,6 +348,8 @@ void SdlHost::draw(const Frame& frame) {
     if (window_width > 0 && target.w > 0) {
       samples_per_window_pixel_ = static_cast<double>(frame.width) * out_width / (static_cast<double>(target.w) * window_width);
     }
+    // Shrunk pixel for pixel, the one-pixel strokes of text would drop out.
+    SDL_SetTextureScaleMode(texture_.get(), target.w < frame.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
   }
   SDL_RenderPresent(renderer);
