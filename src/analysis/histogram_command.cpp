@@ -48,7 +48,7 @@ HistogramRequest read_request(Program& p, Extent source) {
     r.window = displayed_window(shown, source, {p.device.lines(), p.device.samples()});
     return r;
   }
-  WindowRequest asked;
+  CountRequest asked;
   asked.step = get_long(line, "SUB", 1).value;
   asked.lines = get_long(line, "NL", source.lines).value;
   asked.samples = get_long(line, "NS", source.samples).value;
