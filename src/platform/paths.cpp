@@ -212,4 +212,11 @@ bool mask_matches(std::string_view mask, std::string_view name) {
   return false;
 }
 
+std::string beside_file(std::string_view file_path, std::string_view name) {
+  if (name.find_first_of("\\:/") != std::string_view::npos) return std::string(name);
+  std::size_t cut = file_path.find_last_of("\\:/");
+  if (cut == std::string_view::npos) return std::string(name);
+  return std::string(file_path.substr(0, cut + 1)).append(name);
+}
+
 }  // namespace vx

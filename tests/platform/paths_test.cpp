@@ -92,5 +92,22 @@ TEST(MaskMatches, DosMasksWithoutRegardToCase) {
   for (const Case& c : cases) EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
 }
 
+TEST(BesideFile, NamesWithoutADirectoryStandBesideTheFile) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"D:\\DATA\\IMAGE.LBL", "IMAGE.IMG", "D:\\DATA\\IMAGE.IMG"},
+      {"data/image.lbl", "image.img", "data/image.img"},
+      {"C:IMAGE.LBL", "IMAGE.IMG", "C:IMAGE.IMG"},
+      {"IMAGE.LBL", "IMAGE.IMG", "IMAGE.IMG"},
+      {"D:\\DATA\\IMAGE.LBL", "E:\\X.IMG", "E:\\X.IMG"},
+      {"D:\\DATA\\IMAGE.LBL", "sub/x.img", "sub/x.img"},
+      {"D:\\DATA\\", "", "D:\\DATA\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(beside_file(c.file, c.name), c.path) << c.file << " " << c.name;
+}
+
 }  // namespace
 }  // namespace vx
