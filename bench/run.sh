@@ -10,7 +10,10 @@
 #                  resolution, against gdal_translate of the same window (1)
 #   open_memory    FILE of the 8192 x 8192 8-bit image with its memory copy,
 #                  against cat of the file to /dev/null (1.5)
-#   subimage_whole subimage cutting the whole 8192 x 8192 image, against cat (1.5)
+#   open_in_process the same open timed inside one process (Google Benchmark),
+#                  against a read loop like cat's: the open without program start
+#   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
+#                  against cat writing a copy, and cat to /dev/null (1.5)
 #   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
 #                  8192 x 8192 image (the same: independent of the image size)
 #
@@ -75,7 +78,7 @@ compare() {
   reference=$(median_ms "$3")
   awk -v name="$1" -v o="$ours" -v r="$reference" -v what="$4" -v target="$5" 'BEGIN {
     ratio = o / r
-    printf "%-15s ours %7.1f ms   %-15s %7.1f ms   ratio %5.2f (target <= %s) %s\n",
+    printf "%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (target <= %s) %s\n",
       name, o, what, r, ratio, target, ratio <= target ? "ok" : "SLOWER"
   }'
 }
@@ -104,11 +107,26 @@ fi
 printf 'FILE BIG8.IMG\nEXIT\n' > script_open
 compare open_memory "$vantix --headless < script_open > /dev/null" "$cat_cmd" cat 1.5
 
-# Every answer after the names is Enter: the whole image, every line and sample.
-printf 'BIG8.IMG\n/dev/null\n\n\n\n\n\n\n' > answers_null
-compare subimage_whole "$subimage < answers_null > /dev/null" "$cat_cmd" cat 1.5
-printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_file
-"$subimage" < answers_file > /dev/null
+# The same open inside one process, without the start of a program: the
+# Google Benchmark of the open against a read loop like cat's.
+VX_BENCH_IMAGE="$dir/OPEN8.IMG" "$build/bench/open_image_bench" --benchmark_format=json \
+  --benchmark_repetitions=9 --benchmark_report_aggregates_only=true 2> /dev/null > open.json
+python3 - open.json <<'PY'
+import json, sys
+median = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+ours, cat = median["BM_OpenWithMemoryCopy"], median["BM_ReadLikeCat"]
+print("%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (in one process)"
+      % ("open_in_process", ours, "read loop", cat, ours / cat))
+PY
+rm -f OPEN8.IMG
+
+# Every answer after the names is Enter: the whole image, every line and
+# sample. Output goes to a file (devices are not opened as images), so the
+# fair reference is cat writing a copy; cat to /dev/null is shown beside it.
+printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_big
+compare subimage_whole "$subimage < answers_big > /dev/null" "cat BIG8.IMG > COPY8.IMG" "cat > file" 1.5
+compare subimage_whole "$subimage < answers_big > /dev/null" "$cat_cmd" "cat > /dev/null" 1.5
 cmp -s <(tail -c $((8192 * 8192)) BIG8.IMG) <(tail -c $((8192 * 8192)) CUT8.IMG) ||
   { echo "subimage_whole: the samples written differ from the input"; exit 1; }
 
@@ -116,9 +134,9 @@ max_rss_kb() {  # answers file
   /usr/bin/time -v "$subimage" < "$1" 2>&1 > /dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
 }
 if [ -x /usr/bin/time ]; then
-  printf 'MID8.IMG\n/dev/null\n\n\n\n\n\n\n' > answers_mid
+  printf 'MID8.IMG\nCUT4.IMG\n\n\n\n\n\n\n' > answers_mid
   small=$(max_rss_kb answers_mid)
-  large=$(max_rss_kb answers_null)
+  large=$(max_rss_kb answers_big)
   awk -v s="$small" -v l="$large" 'BEGIN {
     printf "%-15s 4096x4096 %6d KiB   8192x8192 %6d KiB   difference %d KiB %s\n",
       "subimage_rss", s, l, l - s, (l - s < 1024 && s - l < 1024) ? "ok" : "GROWS"
