@@ -92,8 +92,18 @@ bool count_window_lines(Program& p, const CountWindow& w, CountLine count_line) 
   return true;
 }
 
+// A header may declare lines longer than its file: nothing is reserved for
+// them, the read's message is shown at once.
+bool first_line_in_file(Program& p, const CountWindow& w) {
+  std::string beyond = run_past_end_of_file(p.units, 0, w.line_of(0), w.first_sample, w.samples);
+  if (beyond.empty()) return true;
+  show_error(p, beyond);
+  return false;
+}
+
 bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& counts) {
   if (w.empty()) return true;
+  if (!first_line_in_file(p, w)) return false;
   auto samples = static_cast<std::size_t>(w.samples);
   Block bytes = take_block(p, samples, "Not enough memory for intbuf 8.\n", __LINE__);
   std::span<std::uint8_t> run(bytes.data(), samples);
@@ -109,6 +119,7 @@ bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& co
 bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& scale,
                            const char* no_memory, HistogramCounts& counts) {
   if (w.empty()) return true;
+  if (!first_line_in_file(p, w)) return false;
   auto samples = static_cast<std::size_t>(w.samples);
   Block block = take_block(p, samples * sizeof(std::int32_t), no_memory, __LINE__);
   std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())),

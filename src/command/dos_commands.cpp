@@ -110,8 +110,8 @@ const char* start_error_text(int error_number) {
     case ENOTDIR: return "Program file not found.";
     case EACCES:
     case EPERM: return "Access to program file denied.";
-    case ENOMEM:
-    case E2BIG: return "Insufficient memory to run program.";
+    case ENOMEM: return "Insufficient memory to run program.";
+    case E2BIG: return "Bad environment.";
     case ENOEXEC: return "Bad format.";
     default: return "Unexpected error code.";
   }

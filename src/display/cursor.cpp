@@ -40,6 +40,7 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
 // Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
 int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
+  host.present(device.frame());
   for (;;) {
     MouseReading reading = host.read_mouse();
     if (reading.motion_samples != 0 || reading.motion_lines != 0) {
@@ -51,7 +52,6 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
     if (reading.left && !first) return '.';
     first = false;
     if (host.key_ends_wait()) return read_key_code(host);
-    host.present(device.frame());
     host.wait_ms(kPollMs);
   }
 }
@@ -116,6 +116,12 @@ bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint
 
 int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor,
                 bool mouse_present, ScreenPoint& point) {
+  // The readout goes first: over the bottom line the cross then stands on
+  // it, and once removed gives back this readout rather than the last one.
+  char text[32];
+  std::snprintf(text, sizeof text, "%4d %4d %3d", point.line, point.sample,
+                device.read_pixel(point.line, point.sample));
+  messages.print_on(MessageLine::kBottom, text);
   draw_cursor(device, cursor, point.line, point.sample, device.highest_level());
   // Also when the run ends while waiting: no picture keeps the cross.
   struct Removal {
@@ -123,10 +129,6 @@ int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cur
     Cursor& cursor;
     ~Removal() { remove_cursor(device, cursor); }
   } removal{device, cursor};
-  constexpr std::size_t kCentre = (kMiddle - 1) * Cursor::kSize + (kMiddle - 1);
-  char text[32];
-  std::snprintf(text, sizeof text, "%4d %4d %3d", point.line, point.sample, cursor.saved[kCentre]);
-  messages.print_on(MessageLine::kBottom, text);
   int key = -1;
   if (mouse_present) {
     key = wait_for_mouse_or_key(device, host, point);

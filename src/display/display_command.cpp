@@ -1,6 +1,7 @@
 #include "display/display_command.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,12 @@ std::int32_t long_value(const Program& p, std::string_view key, std::int32_t fal
   return get_long(p.command_line, key, fallback).value;
 }
 
+// Lines or samples from first to the end of total; any first may be typed.
+std::int32_t remaining(std::int32_t total, std::int32_t first) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{total} - first + 1, INT32_MIN, INT32_MAX));
+}
+
 // Reads the window keywords in their order; DSL and DSS may come from the cursor.
 WindowRequest read_window_keywords(Program& p) {
   const DisplayState& view = p.view;
@@ -26,8 +33,8 @@ WindowRequest read_window_keywords(Program& p) {
   r.start_line = long_value(p, "SL", 1);
   r.start_sample = long_value(p, "SS", 1);
   if (r.start_sample > view.image_samples) r.start_sample = 1;
-  r.lines = long_value(p, "NL", view.image_lines - r.start_line + 1);
-  r.samples = long_value(p, "NS", view.image_samples - r.start_sample + 1);
+  r.lines = long_value(p, "NL", remaining(view.image_lines, r.start_line));
+  r.samples = long_value(p, "NS", remaining(view.image_samples, r.start_sample));
   r.screen_line = long_value(p, "DSL", 1);
   r.screen_sample = long_value(p, "DSS", 1);
   if (keyword_present(p.command_line, "CUR")) {

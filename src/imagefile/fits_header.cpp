@@ -9,9 +9,15 @@ namespace {
 constexpr std::int64_t kCardBytes = 80;
 constexpr std::int64_t kFitsBlockBytes = 2880;
 
+// END in the keyword field, the rest of the field blank: a card named
+// ENDTIME or END_DATE does not end the header.
 bool is_end_card(const std::uint8_t* card) {
   auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-  return upper(card[0]) == 'E' && upper(card[1]) == 'N' && upper(card[2]) == 'D';
+  if (upper(card[0]) != 'E' || upper(card[1]) != 'N' || upper(card[2]) != 'D') return false;
+  constexpr int kKeywordField = 8;
+  for (int i = 3; i < kKeywordField; ++i)
+    if (card[i] != ' ' && card[i] != 0) return false;
+  return true;
 }
 
 // Cards up to and including the END card, rounded up to whole 2880-byte
@@ -59,9 +65,12 @@ void read_fits_header(LabelText& label, ImageDescriptor& descriptor, LabelDialog
   descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples);
   descriptor.prefix_bytes = 0;
   descriptor.header_bytes = fits_header_bytes(read_file, label.block());
-  // Unsigned 16-bit data is stored as signed values offset by 32768.
-  if (descriptor.sample_bits == 16 && label.real("BSCALE", 1.0f).value == 1.0f &&
-      label.real("BZERO", 0.0f).value == 32768.0f) {
+  // Unsigned 16- and 32-bit data is stored as signed values offset by 2^15 or 2^31.
+  const float unsigned_zero = descriptor.sample_bits == 16   ? 32768.0f
+                              : descriptor.sample_bits == 32 ? 2147483648.0f
+                                                             : 0.0f;
+  if (unsigned_zero != 0.0f && label.real("BSCALE", 1.0f).value == 1.0f &&
+      label.real("BZERO", 0.0f).value == unsigned_zero) {
     descriptor.unsigned_samples = true;
     descriptor.fits_zero_offset = true;
   }

@@ -36,8 +36,8 @@ struct ImageDescriptor {
   bool most_significant_first = false;
   // 16-bit samples are unsigned (0 to 65535) rather than signed.
   bool unsigned_samples = false;
-  // FITS with BZERO 32768: the file holds signed 16-bit values v and the
-  // sample is v + 32768, i.e. the stored word with its top bit flipped.
+  // FITS with BZERO 32768 (2^31 for 32 bits): the file holds signed values v
+  // and the sample is v + BZERO, i.e. the stored word with its top bit flipped.
   // Readers apply it after putting the bytes in order; unsigned_samples is
   // set too.
   bool fits_zero_offset = false;

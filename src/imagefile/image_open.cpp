@@ -126,6 +126,8 @@ OpenResult open_detached(ImageUnits& units, int unit, std::string_view label_pat
   UnitOpenResult opened = units.records.open(unit, path, 'R');
   if (!opened.message.empty()) return failure(opened);
   set_record_size(units, unit);
+  // An empty file holds no attribute block; the image start check reports it.
+  if (units.records.data_bytes(unit) == 0) return {};
   std::vector<std::uint8_t> first(kReadBufferBytes);
   std::size_t size = static_cast<std::size_t>(units.records.record_size(unit));
   RecordReadResult got = units.records.read(unit, first, 0, static_cast<std::int64_t>(first.size() / size));

@@ -65,14 +65,11 @@ void reverse_samples(std::span<std::uint8_t> bytes, std::size_t width) {
   for (std::size_t i = 0; i + width <= bytes.size(); i += width) std::reverse(&bytes[i], &bytes[i] + width);
 }
 
-// Signed words stored with an offset of 32768 become the unsigned samples.
-void flip_top_bits(std::span<std::uint8_t> words) {
-  for (std::size_t i = 0; i + 2 <= words.size(); i += 2) {
-    std::uint16_t v = 0;
-    std::memcpy(&v, &words[i], 2);
-    v ^= 0x8000u;
-    std::memcpy(&words[i], &v, 2);
-  }
+// Signed words stored with an offset of 2^15 (or 2^31) become the unsigned
+// samples: the top bit of every word, in the machine's order, flips.
+void flip_top_bits(std::span<std::uint8_t> words, std::size_t width) {
+  const std::size_t top = std::endian::native == std::endian::little ? width - 1 : 0;
+  for (std::size_t i = 0; i + width <= words.size(); i += width) words[i + top] ^= 0x80u;
 }
 
 std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index) {
@@ -132,7 +129,8 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
   bool stored_big = d.most_significant_first;
   if (stored_big != (std::endian::native == std::endian::big) && (d.sample_bits == 16 || d.sample_bits == 32))
     reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
-  if (d.fits_zero_offset && d.sample_bits == 16) flip_top_bits(run);
+  if (d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32))
+    flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
   return {};
 }
 
@@ -148,6 +146,21 @@ std::string read_memory_samples(const ImageUnits& units, std::int32_t line, std:
   return {};
 }
 
+std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                                 std::int32_t count) {
+  if (!valid_unit(unit)) return {};
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (d.mode != 'R' || d.gif || (unit == 0 && has_memory_copy(units))) return {};
+  if (line < 1 || line > d.lines || first_sample < 1 || count <= 0) return {};
+  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
+  std::int64_t available = units.records.data_bytes(unit);
+  if (!offset || available < 0 || d.record_size <= 0) return {};
+  // The last record is read whole, its bytes past the end as zeros.
+  std::int64_t held = (available + d.record_size - 1) / d.record_size * d.record_size;
+  if (*offset < held && sample_bytes(d.sample_bits, count) <= held - *offset) return {};
+  return "Seek beyond end of file : " + units.records.name(unit);
+}
+
 std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
                              std::int32_t count, std::span<std::int32_t> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
@@ -160,6 +173,11 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std
   // Packed samples: start at the byte that holds the first one.
   std::int64_t skipped = bits < 8 ? (std::int64_t{first_sample - 1} * bits % 8) / bits : 0;
   std::int64_t padded = count + skipped;
+  // A run longer than the I/O buffer is first checked against the file's size.
+  if (sample_bytes(bits, padded) > static_cast<std::int64_t>(kReadBufferBytes)) {
+    std::string beyond = run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
+    if (!beyond.empty()) return beyond;
+  }
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
   std::string message =
       read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);

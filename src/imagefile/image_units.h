@@ -68,7 +68,7 @@ struct UnitDescriptor {
   bool gif = false;
   bool most_significant_first = false;
   bool unsigned_samples = false;
-  bool fits_zero_offset = false;  // 16-bit words delivered with the top bit flipped
+  bool fits_zero_offset = false;  // 16- and 32-bit words delivered with the top bit flipped
 };
 
 struct GifDecoderCloser {
@@ -159,6 +159,10 @@ struct ImageGeometry {
 [[nodiscard]] std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
                                            std::int32_t first_sample, std::int32_t count,
                                            std::span<std::int32_t> out);
+// The message a read of this run would end with because the file cannot hold
+// it, found before anything is reserved for the run; empty when it may be read.
+[[nodiscard]] std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,
+                                               std::int32_t first_sample, std::int32_t count);
 [[nodiscard]] std::string write_samples(ImageUnits& units, int unit, std::int32_t line,
                                         std::int32_t first_sample, std::int32_t count,
                                         std::span<const std::uint8_t> source);

@@ -48,7 +48,9 @@ void read_quoted_value(std::string_view text, std::size_t at, LabelValue& result
   std::size_t close = std::min(text.find(quote, at + 1), text.size());
   result.value = capped(text.substr(at + 1, close - at - 1));
   result.quoted = true;
+  // Some labels put a blank before the comma: ("NAME.IMG" , 3).
   std::size_t after = close + 1;
+  while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
   if (after >= text.size() || (text[after] != ':' && text[after] != ',')) return;
   std::size_t digits = skip_blanks(text, after + 1);
   std::size_t end = digits;

@@ -2,14 +2,27 @@
 
 namespace vx {
 
+namespace {
+
+// HALF and WORD are 16-bit integers, FULL and LONG 32-bit; the real and
+// complex formats have no integer samples to show.
+std::int32_t lblsize_sample_bits(std::string_view format) {
+  if (format.starts_with('H') || format.starts_with("WORD")) return 16;
+  if (format.starts_with("FULL") || format.starts_with("LONG")) return 32;
+  if (format.starts_with("REAL") || format.starts_with("DOUB") || format.starts_with("COMP"))
+    return 0;
+  return 8;
+}
+
+}  // namespace
+
 // LBLSIZE=2048 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=800 NL=800 NS=800 NBB=0 NLB=0 INTFMT='LOW'
 void read_lblsize_header(LabelText& label, ImageDescriptor& descriptor) {
   descriptor.header_bytes = label.integer("LBLSIZE", 0).value;
   descriptor.lines = label.integer("NL", 1).value;
   descriptor.samples = label.integer("NS", 1).value;
   LabelField<std::string> format = label.string("FORMAT", "BYTE");
-  std::string_view kind = format.value;
-  descriptor.sample_bits = kind.starts_with('H') ? 16 : kind.starts_with("FULL") ? 32 : 8;
+  descriptor.sample_bits = lblsize_sample_bits(format.value);
   // Binary prefix bytes lead every line; binary header lines lead the image.
   std::int32_t prefix_bytes = label.integer("NBB", 0).value;
   std::int32_t header_lines = label.integer("NLB", 0).value;

@@ -8,6 +8,7 @@
 
 #include "command/command_table.h"
 #include "command/keywords.h"
+#include "support/command_session.h"
 #include "support/scripted_host.h"
 
 namespace vx {
@@ -114,6 +115,28 @@ TEST(CommandLoop, ArgumentWithoutDotIsRefused) {
   Session run;
   run.start({"EXIT"}, {"NODOT"});
   EXPECT_TRUE(run.host.shown("Illegal command line entry"));
+}
+
+TEST(CommandLoop, ArgumentExtensionChoosesMenuBatchOrFile) {
+  testing::ScratchWorkingDirectory dir;
+  dir.write("pick.mnu", "A.IMG\n");
+  dir.write("RUN.BAT", "DONE FROM BAT\n");
+  dir.write("run.Cmd", "DONE FROM CMD\n");
+  struct Case {
+    const char* argument;
+    const char* shown;
+  } cases[] = {
+      {"pick.mnu", "Menu Selection"},
+      {"RUN.bat", "DONE FROM BAT"},
+      {"run.Cmd", "DONE FROM CMD"},
+      {"../up.cmd", "Error opening file : ../up.cmd"},  // the first dot decides: FILE
+  };
+  for (const auto& c : cases) {
+    Session run;
+    run.start({"Q", "EXIT"}, {c.argument});
+    EXPECT_TRUE(run.host.shown(c.shown)) << c.argument;
+    EXPECT_FALSE(run.host.shown("Type HELP for help")) << c.argument;
+  }
 }
 
 TEST(CommandLoop, TitleScreenAndHelpHint) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "display/refresh_buffer.h"
 #include "imagefile/image_fixtures.h"
@@ -141,11 +142,14 @@ TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
 TEST(DosCommands, ShellThatCannotStartIsReported) {
   ScratchWorkingDirectory dir;
   dir.write("plain.txt", "not a program");
+  dir.write("garbage", std::string("\x7f\x01\x02 no program", 14));
+  std::filesystem::permissions(dir.path() / "garbage", std::filesystem::perms::owner_all);
   struct Case {
     std::string shell;
     const char* text;
   } cases[] = {{(dir.path() / "NOWHERE").string(), "Program file not found."},
-               {(dir.path() / "plain.txt").string(), "Access to program file denied."}};
+               {(dir.path() / "plain.txt").string(), "Access to program file denied."},
+               {(dir.path() / "garbage").string(), "Bad format."}};
   for (const auto& c : cases) {
     EnvironmentSetting shell("COMSPEC", c.shell);
     CommandSession session;

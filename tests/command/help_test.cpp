@@ -63,6 +63,20 @@ TEST(Help, SetTopicPausesForEachScreenHeight) {
   EXPECT_NE((pause + 1)->find("ATI640"), std::string::npos);
 }
 
+TEST(Help, SetTopicHoldsTheGivenKeywordLinesInOrder) {
+  auto lines = help_lines(testing::kVga, "HELP SET");
+  const std::vector<std::string> given = {
+      "NS = n          sets the number of samples/line for display",
+      "SWAP            swaps bytes when reading the image (>8 bits)",
+      "UNSWAP          resets SWAP, so bytes aren't swapped",
+  };
+  auto at = lines.begin();
+  for (const auto& text : given) {
+    at = std::find(at, lines.end(), text);
+    EXPECT_NE(at, lines.end()) << text;
+  }
+}
+
 TEST(Help, TopicWordIsReadFromTheFifthCharacter) {
   auto set = help_lines(testing::kVga, "HELP SET");
   EXPECT_EQ(set.front(), "SET takes the following keywords:");

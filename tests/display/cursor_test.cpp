@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "display/device.h"
+#include "display/message_output.h"
 #include "display/screen_fixture.h"
 
 namespace vx {
@@ -71,6 +74,34 @@ TEST(Cursor, InteractiveRunLeavesNoCrossBehind) {
   EXPECT_TRUE(f.host.shown(" 240  320 "));
   EXPECT_FALSE(f.p.cursor.drawn);
   EXPECT_EQ(f.pixel(point.line, point.sample), f.pattern(point.line, point.sample));
+}
+
+// On the bottom line the readout must neither hide the cross nor come back
+// stale when the cross is taken away.
+TEST(Cursor, CrossOverTheReadoutStaysVisibleAndLeavesTheReadout) {
+  ScreenFixture f;
+  ScreenFixture expected;
+  f.fill_pattern();
+  expected.fill_pattern();
+  const ScreenPoint start{f.p.device.lines() - 6, 20};
+  f.p.cursor.screen_line = start.line;
+  f.p.cursor.screen_sample = start.sample;
+  f.host.type("x.");
+  (void)interactive_cursor(f.p.device, f.host, f.p.messages, f.p.cursor, false);
+  const auto at = [&](int line, int sample) {
+    return f.host.last_frame.at(static_cast<std::size_t>((line - 1) * f.p.device.samples() + sample - 1));
+  };
+  for (int d = -4; d <= 4; ++d) {
+    EXPECT_EQ(at(start.line + d, start.sample), f.p.device.highest_level()) << d;
+    EXPECT_EQ(at(start.line, start.sample + d), f.p.device.highest_level()) << d;
+  }
+  char readout[32];
+  std::snprintf(readout, sizeof readout, "%4d %4d %3d", start.line, start.sample,
+                expected.pattern(start.line, start.sample));
+  expected.p.messages.print_on(MessageLine::kBottom, readout);
+  for (int line = start.line - 4; line <= start.line + 4; ++line)
+    for (int s = start.sample - 4; s <= start.sample + 4; ++s)
+      ASSERT_EQ(f.pixel(line, s), expected.pixel(line, s)) << line << ", " << s;
 }
 
 TEST(Cursor, MouseMovesAndLeftButtonEnds) {

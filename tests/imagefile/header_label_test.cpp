@@ -25,6 +25,10 @@ TEST(LblsizeHeader, Geometry) {
       {"LBLSIZE=800 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=120 NL=10 NS=100 NBB=20 NLB=1", 10, 100, 8,
        120, 20, 920, false},
       {"LBLSIZE=500 FORMAT='FULL' TYPE='IMAGE' NL=3 NS=10", 3, 10, 32, 40, 0, 500, false},
+      {"LBLSIZE=500 FORMAT='WORD' TYPE='IMAGE' NL=3 NS=10", 3, 10, 16, 20, 0, 500, false},
+      {"LBLSIZE=500 FORMAT='LONG' TYPE='IMAGE' NL=3 NS=10 INTFMT='HIGH'", 3, 10, 32, 40, 0, 500, true},
+      // Real samples are not shown: FILE refuses their bits.
+      {"LBLSIZE=500 FORMAT='REAL' TYPE='IMAGE' RECSIZE=40 NL=3 NS=10", 3, 10, 0, 40, 0, 500, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
@@ -67,7 +71,7 @@ TEST(FitsHeader, HeaderBytesCountCardsToEnd) {
     std::string file =
         fits_cards({"SIMPLE  =                    T", "BITPIX  =                    8",
                     "NAXIS   =                    2", "NAXIS1  =                  100",
-                    "NAXIS2  =                   50"},
+                    "NAXIS2  =                   50", "ENDTIME = '12:00:00'"},
                    c.cards);
     file.resize(static_cast<std::size_t>(c.header_bytes) + 5000,
                 'e');  // data may hold "END" anywhere
@@ -115,7 +119,8 @@ TEST(FitsHeader, UnsignedSixteenBitOffset) {
     bool offset;
   };
   for (Case c : {Case{"16", "32768", true}, Case{"16", "3.2768E4", true}, Case{"16", "0", false},
-                 Case{"32", "32768", false}}) {
+                 Case{"32", "32768", false}, Case{"32", "2147483648", true},
+                 Case{"8", "32768", false}}) {
     SCOPED_TRACE(std::string(c.bitpix) + " " + c.bzero);
     ScriptedDialogue dialogue;
     ImageDescriptor d =

@@ -60,6 +60,7 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
       {4, 150, 100, "SL 10 SS=5 NL 20 NS 30", 10, 5, 20, 30, 8, "part.img"},
       {4, 150, 100, "SL 10", 10, 1, 141, 100, 8, "from10.img"},
       {4, 300, 400, "BP 16", 1, 1, 200, 320, 16, "wide.img"},
+      {4, 30, 40, "BP 32", 1, 1, 30, 40, 32, "deep.img"},
       {4, 150, 100, "", 1, 1, 150, 100, 8, "Colour.Gif"},
   };
   for (const Case& c : cases) {

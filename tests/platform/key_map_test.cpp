@@ -69,6 +69,15 @@ TEST(KeyMap, KeyPressesGiveDosCodes) {
   }
 }
 
+// The window tells a keypad digit from a cursor key by the text that follows.
+TEST(KeyMap, KeypadKeysNameTheCharacterTheyType) {
+  EXPECT_EQ(keypad_character(SDLK_KP_8), '8');
+  EXPECT_EQ(keypad_character(SDLK_KP_1), '1');
+  EXPECT_EQ(keypad_character(SDLK_KP_PERIOD), '.');
+  EXPECT_EQ(keypad_character(SDLK_KP_PLUS), '\0');
+  EXPECT_EQ(keypad_character(SDLK_8), '\0');
+}
+
 TEST(KeyMap, TypedTextKeepsPrintableAsciiOnly) {
   EXPECT_EQ(dos_keys_for_text("A"), std::vector<int>{'A'});
   EXPECT_EQ(dos_keys_for_text("a"), std::vector<int>{'a'});

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "imagefile/image_fixtures.h"
 #include "platform/child_process.h"
 #include "platform/png_read.h"
 
@@ -61,6 +62,57 @@ TEST(VantixRun, ScreenshotShowsTheLastScreenThroughItsPalette) {
   bool drawn = false;
   for (std::uint8_t component : picture.rgb) drawn = drawn || component != 0;
   EXPECT_TRUE(drawn);
+}
+
+// Where the lit pixels of a band of screen lines lie.
+struct LitBox {
+  int top = 0, bottom = 0, left = 0, right = 0;  // 1-based; all 0 when nothing is lit
+};
+
+LitBox lit_box(const testing::RgbPicture& picture, int first_line, int last_line) {
+  LitBox box;
+  for (int line = first_line; line <= last_line; ++line) {
+    for (int sample = 1; sample <= picture.width; ++sample) {
+      auto at = static_cast<std::size_t>(((line - 1) * picture.width + sample - 1) * 3);
+      // The highest level of the default spectrum is (224, 224, 224); the background (32, 32, 32).
+      if (picture.rgb[at] < 128) continue;
+      if (box.top == 0) box = {line, line, sample, sample};
+      box.bottom = line;
+      box.left = std::min(box.left, sample);
+      box.right = std::max(box.right, sample);
+    }
+  }
+  return box;
+}
+
+TEST(VantixRun, TitleScreenShowsItsFourTextsInTheirPlacesAndSizes) {
+  testing::EnvironmentSetting vantix("VANTIX", "ega");  // 640 x 350: sizes 10, 8 and 6
+  std::string path = ::testing::TempDir() + "vantix_title_" + std::to_string(getpid()) + ".png";
+  ChildProcess child({"--headless", "--screenshot", path});
+  run_to_end(child, "");
+  EXPECT_EQ(child.status, 0) << child.err;
+  testing::RgbPicture picture = testing::read_png(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 350);
+  struct Text {
+    const char* text;
+    int line, sample, size;
+  };
+  // Capitals reach 100 font units above the base line and start 17 units right of the origin.
+  for (const Text& t :
+       {Text{"Welcome to VANTIX", 30, 50, 10}, Text{"The Image Display Program", 50, 40, 8},
+        Text{"Version 7.7", 72, 80, 8}, Text{"Use HELP SET to see display options.", 120, 10, 6}}) {
+    SCOPED_TRACE(t.text);
+    LitBox box = lit_box(picture, t.line - 15, t.line + 5);
+    auto width = static_cast<int>(std::string(t.text).size()) * t.size;
+    EXPECT_EQ(box.top, t.line - 100 * t.size / 99);
+    EXPECT_GE(box.bottom, t.line);
+    EXPECT_LE(box.bottom, t.line + t.size / 2);
+    EXPECT_EQ(box.left, t.sample + 17 * t.size / 99);
+    EXPECT_GT(box.right, t.sample + width - t.size);
+    EXPECT_LE(box.right, t.sample + width);
+  }
 }
 
 TEST(VantixRun, EndOfInputEndsTheRunAsQuitDoes) {

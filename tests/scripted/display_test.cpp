@@ -207,6 +207,11 @@ TEST(DisplayCommand, MessagesEndTheCommandWithNothingDrawn) {
   s.run("DISPLAY B");
   EXPECT_TRUE(s.host.shown("Buffer B is empty"));
   EXPECT_EQ(s.screen_run(1, 1, 5), run_of({0, 0, 0, 0, 0}));
+  ImageSession none;
+  none.open(0, 4, 8, [](int, int) { return 7; });
+  none.run("DISPLAY");
+  EXPECT_TRUE(none.host.shown("No lines in image"));
+  EXPECT_EQ(none.p.view.lines_shown, 0);
 }
 
 TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
@@ -237,6 +242,17 @@ TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
   EXPECT_EQ(s.pixel(41, 1), 0);
   EXPECT_TRUE(s.host.shown("end of file"));
   EXPECT_EQ(s.p.allocator.total_held(), held);
+}
+
+TEST(DisplayCommand, LinesComeFromTheMemoryCopyWhenItExists) {
+  ImageSession s;
+  s.open(6, 40, 8, [](int line, int sample) { return line * 40 + sample; });
+  ASSERT_TRUE(has_memory_copy(s.p.units));
+  // The file changes under the open image; the copy in memory is what is shown.
+  std::vector<std::uint8_t> other(testing::kLabelBytes + 6 * 40, 1);
+  (void)s.scratch.write("IMAGE.IMG", other);
+  s.run("DISPLAY SUB 2");
+  EXPECT_EQ(s.screen_run(2, 1, 3), run_of({121, 123, 125}));
 }
 
 TEST(DisplayCommand, LinesComeFromTheFileWithoutTheMemoryCopy) {
@@ -344,6 +360,32 @@ TEST(DisplayCommand, SourceWritesTheBrowseFileForTheTileUnderTheCursor) {
   EXPECT_EQ(s.p.cursor.image_sample, 480);
   EXPECT_EQ(s.p.view.source_factor, 8);
   EXPECT_EQ(s.lit_count(), 0);
+}
+
+TEST(DisplayCommand, SourceOpensTheSourceAndShowsItAroundTheCursor) {
+  ImageSession s;
+  s.open(4, 4, 8, [](int, int) { return 5; });
+  std::vector<std::uint8_t> source;
+  for (int line = 1; line <= 600; ++line)
+    for (int sample = 1; sample <= 900; ++sample)
+      source.push_back(static_cast<std::uint8_t>((line + sample) % 256));
+  const std::string source_path = s.scratch.write(
+      "SOURCE.IMG", testing::labelled_file(testing::image_label(600, 900, 8), testing::kLabelBytes, source));
+  s.p.units.descriptor.source_file = source_path;
+  s.p.units.descriptor.sampling_factor = 2;
+  s.p.cursor.image_line = 200;
+  s.p.cursor.image_sample = 300;
+  s.p.state.browse_file = s.scratch.file("BROWSE.CMD");
+  s.p.state.prompt = false;
+  s.run("DISPLAY SOURCE");
+  for (int cycle = 0; cycle < 5 && s.p.state.batch_active(); ++cycle) (void)run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.state.batch_active());
+  EXPECT_EQ(s.p.units.unit[0].lines, 600);
+  // 200 x 2 - 480 / 2 and 300 x 2 - 640 / 2.
+  EXPECT_EQ(s.p.view.start_line, 160);
+  EXPECT_EQ(s.p.view.start_sample, 280);
+  EXPECT_EQ(s.pixel(1, 1), (160 + 280) % 256);
+  EXPECT_EQ(s.p.cursor.image_line, 400);
 }
 
 TEST(DisplayCommand, SourceNeedsANameAndAWritableFile) {

@@ -13,6 +13,7 @@ TEST(MemoryStore, SmallAndLargeBlocksStartZeroedAndKeepWhatIsWritten) {
   for (std::uint64_t size : {std::uint64_t{0}, std::uint64_t{1000}, std::uint64_t{(3u << 20) + 5}}) {
     StoreBlock block = store.allocate(size);
     ASSERT_TRUE(block.held()) << size;
+    EXPECT_EQ(block.kind, StoreKind::kExtended) << size;
     std::span<std::uint8_t> bytes = store.writable_view(block);
     ASSERT_EQ(bytes.size(), size);
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) << size;

@@ -9,6 +9,7 @@ namespace {
 struct KeyCode {
   SDL_Keycode key;
   int code;
+  char typed = '\0';  // what the keypad types with NumLock
 };
 
 constexpr DosKey character(int code) { return DosKey{1, {code, 0}}; }
@@ -26,12 +27,14 @@ constexpr KeyCode kExtendedKeys[] = {
     {SDLK_DELETE, keys::kDelete},
 };
 
-// The keypad's second meaning, in force while NumLock is off.
+// The keypad's second meaning, in force while NumLock is off; with it on,
+// each key types its character.
 constexpr KeyCode kKeypadKeys[] = {
-    {SDLK_KP_8, keys::kUp},     {SDLK_KP_2, keys::kDown},   {SDLK_KP_4, keys::kLeft},
-    {SDLK_KP_6, keys::kRight},  {SDLK_KP_7, keys::kHome},   {SDLK_KP_1, keys::kEnd},
-    {SDLK_KP_9, keys::kPageUp}, {SDLK_KP_3, keys::kPageDown}, {SDLK_KP_0, keys::kInsert},
-    {SDLK_KP_PERIOD, keys::kDelete},
+    {SDLK_KP_8, keys::kUp, '8'},       {SDLK_KP_2, keys::kDown, '2'},
+    {SDLK_KP_4, keys::kLeft, '4'},     {SDLK_KP_6, keys::kRight, '6'},
+    {SDLK_KP_7, keys::kHome, '7'},     {SDLK_KP_1, keys::kEnd, '1'},
+    {SDLK_KP_9, keys::kPageUp, '9'},   {SDLK_KP_3, keys::kPageDown, '3'},
+    {SDLK_KP_0, keys::kInsert, '0'},   {SDLK_KP_PERIOD, keys::kDelete, '.'},
 };
 
 template <std::size_t N>
@@ -63,6 +66,12 @@ DosKey dos_key_for_press(SDL_Keycode key, std::uint16_t modifiers) {
   if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z) return character(key - SDLK_a + 1);
   if (ctrl && key == SDLK_PAUSE) return character(kBreakCode);
   return {};
+}
+
+char keypad_character(SDL_Keycode key) {
+  for (const KeyCode& entry : kKeypadKeys)
+    if (entry.key == key) return entry.typed;
+  return '\0';
 }
 
 std::vector<int> dos_keys_for_text(std::string_view text) {

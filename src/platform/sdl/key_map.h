@@ -25,6 +25,9 @@ inline constexpr int kBreakCode = 3;
 // Codes of a key press that types no text: Enter, Esc, Backspace, Tab,
 // Ctrl+letter, cursor keys and the keypad without NumLock.
 [[nodiscard]] DosKey dos_key_for_press(SDL_Keycode key, std::uint16_t modifiers);
+// The character a keypad key types with NumLock ('8' for keypad 8), or 0 for
+// a key that is not on the keypad's cursor block.
+[[nodiscard]] char keypad_character(SDL_Keycode key);
 // Codes of typed text (UTF-8): its printable ASCII characters.
 [[nodiscard]] std::vector<int> dos_keys_for_text(std::string_view text);
 

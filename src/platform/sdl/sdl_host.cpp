@@ -23,6 +23,7 @@ namespace {
 constexpr std::int64_t kFrameInterval_us = 16'667;  // at most 60 pictures a second
 constexpr std::int64_t kPumpInterval_us = 4'000;    // key polls look at the window this often
 constexpr int kIdleWait_ms = 50;                    // longest sleep before Ctrl-C is looked at
+constexpr std::int64_t kMouseIdle_us = 200'000;     // no reading for this long: the mouse is not in use
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -31,6 +32,18 @@ struct SdlDeleter {
 };
 
 bool named(const char* variable) { return variable != nullptr && *variable != '\0'; }
+
+// The NumLock state SDL reports can lag behind the keyboard's (a toggle made
+// while another window had the focus, or just before the key): a keypad key
+// typed its digit exactly when that digit comes next as text.
+std::uint16_t keypad_modifiers(const SDL_Keysym& keysym) {
+  char typed = keypad_character(keysym.sym);
+  if (typed == '\0') return keysym.mod;
+  SDL_Event next{};
+  bool digit_follows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
+                       next.text.text[0] == typed;
+  return static_cast<std::uint16_t>(digit_follows ? keysym.mod | KMOD_NUM : keysym.mod & ~KMOD_NUM);
+}
 
 // Where a frame lands in the window: the largest whole multiple that fits,
 // centred; a screen larger than the window is shrunk to fit instead.
@@ -72,6 +85,9 @@ class SdlHost final : public Host {
 
  private:
   void check_stops();
+  [[nodiscard]] bool mouse_in_use() const {
+    return monotonic_clock_us() - last_mouse_read_us_ <= kMouseIdle_us;
+  }
   void pump_events();
   void handle(const SDL_Event& event);
   // Sleeps until an event comes or the timeout passes, then takes all events.
@@ -106,6 +122,9 @@ class SdlHost final : public Host {
   double mouse_x_ = 0;  // window pixels moved and not yet read
   double mouse_y_ = 0;
   double samples_per_window_pixel_ = 1;
+  bool left_pressed_ = false;  // since the last reading
+  bool right_pressed_ = false;
+  std::int64_t last_mouse_read_us_ = 0;
 };
 
 SdlHost::~SdlHost() {
@@ -158,7 +177,7 @@ void SdlHost::handle(const SDL_Event& event) {
       pending_ = true;
       break;
     case SDL_KEYDOWN: {
-      DosKey key = dos_key_for_press(event.key.keysym.sym, event.key.keysym.mod);
+      DosKey key = dos_key_for_press(event.key.keysym.sym, keypad_modifiers(event.key.keysym));
       if (key.count == 1 && key.codes[0] == kBreakCode) {
         request_interrupt();
         break;
@@ -170,8 +189,16 @@ void SdlHost::handle(const SDL_Event& event) {
       for (int code : dos_keys_for_text(event.text.text)) keys_.push_back(code);
       break;
     case SDL_MOUSEMOTION:
+      // Moving the pointer to the window, or clicking it, between commands
+      // must not move the next cursor or end it.
+      if (!mouse_in_use()) break;
       mouse_x_ += event.motion.xrel;
       mouse_y_ += event.motion.yrel;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!mouse_in_use()) break;
+      if (event.button.button == SDL_BUTTON_LEFT) left_pressed_ = true;
+      if (event.button.button == SDL_BUTTON_RIGHT) right_pressed_ = true;
       break;
     default:
       break;
@@ -221,9 +248,13 @@ MouseReading SdlHost::read_mouse() {
   // What does not make a whole screen pixel yet counts towards the next reading.
   mouse_x_ -= reading.motion_samples / samples_per_window_pixel_;
   mouse_y_ -= reading.motion_lines / samples_per_window_pixel_;
+  // A click quicker than the readings still counts once.
   std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
-  reading.left = (buttons & SDL_BUTTON_LMASK) != 0;
-  reading.right = (buttons & SDL_BUTTON_RMASK) != 0;
+  reading.left = (buttons & SDL_BUTTON_LMASK) != 0 || left_pressed_;
+  reading.right = (buttons & SDL_BUTTON_RMASK) != 0 || right_pressed_;
+  left_pressed_ = false;
+  right_pressed_ = false;
+  last_mouse_read_us_ = monotonic_clock_us();
   return reading;
 }
 
@@ -341,8 +372,18 @@ void SdlHost::grow_window_for(int width, int height) {
   if (window_width >= width && window_height >= height) return;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) != 0) return;
-  SDL_SetWindowSize(window_.get(), std::min(std::max(window_width, width), usable.w),
-                    std::min(std::max(window_height, height), usable.h));
+  int grown_width = std::min(std::max(window_width, width), usable.w);
+  int grown_height = std::min(std::max(window_height, height), usable.h);
+  SDL_SetWindowSize(window_.get(), grown_width, grown_height);
+  // It grows about its centre and stays on the desktop: grown from its
+  // corner it would reach past the edge and hide the prompt's lines.
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  x -= (grown_width - window_width) / 2;
+  y -= (grown_height - window_height) / 2;
+  SDL_SetWindowPosition(window_.get(), std::clamp(x, usable.x, usable.x + usable.w - grown_width),
+                        std::clamp(y, usable.y, usable.y + usable.h - grown_height));
 }
 
 void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
