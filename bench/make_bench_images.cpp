@@ -24,7 +24,8 @@ std::string label_record(long lines, long samples, int bits) {
   text += "LABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n";
   text += "  LINES = " + std::to_string(lines) + "\r\n";
   text += "  LINE_SAMPLES = " + std::to_string(samples) + "\r\n";
-  text += std::string("  SAMPLE_TYPE = ") + (bits == 8 ? "UNSIGNED_INTEGER" : "LSB_INTEGER") + "\r\n";
+  text +=
+      std::string("  SAMPLE_TYPE = ") + (bits == 8 ? "UNSIGNED_INTEGER" : "LSB_INTEGER") + "\r\n";
   text += "  SAMPLE_BITS = " + std::to_string(bits) + "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
   text.resize(static_cast<std::size_t>(record_bytes), ' ');
   return text;
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   }
   std::string label = label_record(lines, samples, bits);
   std::string envi = envi_header(lines, samples, bits);
-  bool written = write_all(image.get(), label.data(), label.size()) && write_all(header.get(), envi.data(), envi.size());
+  bool written = write_all(image.get(), label.data(), label.size()) &&
+                 write_all(header.get(), envi.data(), envi.size());
   const std::size_t bytes = static_cast<std::size_t>(bits / 8);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(samples) * bytes);
   for (long line = 0; line < lines && written; ++line) {

@@ -19,9 +19,10 @@ using testing::ScriptedDialogue;
 TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBands) {
   // 36 MB of samples from byte 6000 on: the bands start inside records.
   constexpr int kSide = 6000;
-  const std::string label = "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 6000\r\nLABEL_RECORDS = 1\r\n"
-                            "^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = 6000\r\n  LINE_SAMPLES = 6000\r\n"
-                            "  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
+  const std::string label =
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 6000\r\nLABEL_RECORDS = 1\r\n"
+      "^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = 6000\r\n  LINE_SAMPLES = 6000\r\n"
+      "  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
   const std::size_t image_bytes = std::size_t{kSide} * kSide;
   std::vector<std::uint8_t> file(kSide + image_bytes, ' ');
   std::copy(label.begin(), label.end(), file.begin());
@@ -33,7 +34,8 @@ TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBands) {
   MemoryStore store;
   ImageUnits units;
   ScriptedDialogue dialogue;
-  OpenResult opened = open_image_for_reading(units, allocator, store, 0, path, label_reading_with(dialogue));
+  OpenResult opened =
+      open_image_for_reading(units, allocator, store, 0, path, label_reading_with(dialogue));
   ASSERT_EQ(opened.message, "");
   ASSERT_TRUE(has_memory_copy(units));
   std::span<const std::uint8_t> held = store.view(units.memory);
@@ -51,7 +53,8 @@ TEST(OutputRecords, LandAtTheirPlaceWhateverTheOrderOfTheWrites) {
   auto put = [&](std::int64_t first, std::int64_t count) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kDiskRecordBytes);
     for (std::int64_t r = 0; r < count; ++r)
-      std::fill_n(bytes.begin() + r * kDiskRecordBytes, kDiskRecordBytes, static_cast<std::uint8_t>(first + r + 1));
+      std::fill_n(bytes.begin() + r * kDiskRecordBytes, kDiskRecordBytes,
+                  static_cast<std::uint8_t>(first + r + 1));
     EXPECT_EQ(units.write(1, bytes, first, count), "") << first;
   };
   put(0, 2);
