@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -250,10 +251,14 @@ bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset, st
   // Settles the unit's blocking test before the readers share it.
   (void)units.records.data_bytes(unit);
   std::vector<char> complete(bands, 0);
-  auto read_band = [&](std::size_t k) {
+  auto read_band = [&](std::size_t k) noexcept {
     std::size_t first = std::min(k * band, out.size());
     std::span<std::uint8_t> part = out.subspan(first, std::min(band, out.size() - first));
-    complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) == part.size();
+    try {
+      complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) == part.size();
+    } catch (const std::bad_alloc&) {
+      complete[k] = 0;  // the image is then read from the file instead
+    }
   };
   {
     std::vector<std::jthread> readers;
