@@ -1,6 +1,7 @@
 #include "palette/palette_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +37,7 @@ class PaletteFileDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("vx_palette_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("vx_palette_file_" + std::to_string(::getpid()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
