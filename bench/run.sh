@@ -1,31 +1,146 @@
-#!/bin/sh
-# Builds the benchmarks and prints how the timed operations compare with their
-# reference: opening an 8192 x 8192 8-bit image with its memory copy against
-# `cat file > /dev/null` on the same (cached) file.
-set -eu
+#!/usr/bin/env bash
+# The speed and memory benchmarks of vantix and subimage against reference
+# tools on the same files, warm cache. One line per case: our median time,
+# the reference's, their ratio and the target.
+#
+#   display_sub8   FILE, DISPLAY SUB 8 AUTOSET and SAVE of an 8192 x 8192 8-bit
+#                  image on the 1024 x 768 screen, against gdal_translate
+#                  writing the same subsampled window as 8-bit ENVI (target 1)
+#   display_16bit  FILE, DISPLAY and SAVE of a 4096 x 4096 16-bit image at full
+#                  resolution, against gdal_translate of the same window (1)
+#   open_memory    FILE of the 8192 x 8192 8-bit image with its memory copy,
+#                  against cat of the file to /dev/null (1.5)
+#   open_in_process the same open timed inside one process (Google Benchmark),
+#                  against a read loop like cat's: the open without program start
+#   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
+#                  against cat writing a copy, and cat to /dev/null (1.5)
+#   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
+#                  8192 x 8192 image (the same: independent of the image size)
+#
+# gdal_translate (gdal-bin) and hyperfine are used here only; when missing
+# they are installed with apt-get if we may, else the cases that need them
+# are skipped (times then come from a loop of date +%s%N).
+# Usage: bench/run.sh [RUNS]   (default 21 runs per case, median taken)
+set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
-image="${TMPDIR:-/tmp}/vx_bench_8192.img"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON -DVX_TESTS=OFF >/dev/null
-cmake --build "$build" >/dev/null
-export VX_BENCH_IMAGE="$image"
-json=$("$build/bench/open_image_bench" --benchmark_format=json --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null)
-python3 - "$image" "$json" <<'PY'
-import json, statistics, subprocess, sys, time
-image, report = sys.argv[1], json.loads(sys.argv[2])
-median = {b["run_name"].split("/")[0]: b["real_time"] for b in report["benchmarks"]
+runs=${1:-21}
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON -DVX_TESTS=OFF > /dev/null
+cmake --build "$build" > /dev/null
+vantix="$build/vantix"
+subimage="$build/subimage"
+
+have() { command -v "$1" > /dev/null 2>&1; }
+install_if_missing() {  # command package
+  have "$1" && return 0
+  if [ "$(id -u)" -eq 0 ] && have apt-get; then
+    echo "installing $2 for the benchmarks only"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" > /dev/null 2>&1 ||
+      { apt-get update -qq > /dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" > /dev/null 2>&1; } || true
+  fi
+  have "$1"
+}
+gdal=yes
+install_if_missing gdal_translate gdal-bin || { gdal=; echo "gdal_translate missing: the display cases are skipped"; }
+install_if_missing hyperfine hyperfine || echo "hyperfine missing: timing with a loop of date +%s%N"
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+"$build/bench/make_bench_images" BIG8.IMG 8192 8192 8
+"$build/bench/make_bench_images" MID8.IMG 4096 4096 8
+"$build/bench/make_bench_images" BIG16.IMG 4096 4096 16
+export VANTIX=vesa
+
+# Median wall time in ms of a shell command line, after warm-up runs.
+median_ms() {
+  if have hyperfine; then
+    hyperfine -N -w 3 -r "$runs" --export-json "$dir/timing.json" "sh -c '$1'" > /dev/null 2>&1
+    python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' \
+      "$dir/timing.json"
+    return
+  fi
+  local times=() start
+  for _ in 1 2 3; do sh -c "$1"; done
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    sh -c "$1"
+    times+=($(($(date +%s%N) - start)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f\n", t[int((NR + 1) / 2)] / 1e6 }'
+}
+
+# name, our command, reference command, what the reference is, target ratio
+compare() {
+  local ours reference
+  ours=$(median_ms "$2")
+  reference=$(median_ms "$3")
+  awk -v name="$1" -v o="$ours" -v r="$reference" -v what="$4" -v target="$5" 'BEGIN {
+    ratio = o / r
+    printf "%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (target <= %s) %s\n",
+      name, o, what, r, ratio, target, ratio <= target ? "ok" : "SLOWER"
+  }'
+}
+
+cat_cmd="cat BIG8.IMG > /dev/null"
+cat BIG8.IMG MID8.IMG BIG16.IMG > /dev/null
+
+if [ -n "$gdal" ]; then
+  printf 'FILE BIG8.IMG\nDISPLAY SUB 8 AUTOSET\nSAVE OUTA.IMG\nEXIT\n' > script_a
+  "$vantix" --headless < script_a > transcript_a
+  # The same stretch limits for the reference as AUTOSET found.
+  read -r low high < <(sed -n 's/.*DN low : *\([0-9]*\) *DN high : *\([0-9]*\).*/\1 \2/p' transcript_a)
+  grep -q "Image saved to file OUTA.IMG" transcript_a || { echo "display_sub8: SAVE failed"; cat transcript_a; exit 1; }
+  compare display_sub8 "$vantix --headless < script_a > /dev/null" \
+    "gdal_translate -q -if ENVI -srcwin 0 0 8192 6144 -outsize 1024 768 -scale $low $high 0 255 -ot Byte -of ENVI BIG8.IMG refa.img" \
+    gdal_translate 1
+
+  printf 'FILE BIG16.IMG\nSET LO=0 HI=4095\nDISPLAY\nSAVE OUTB.IMG\nEXIT\n' > script_b
+  "$vantix" --headless < script_b > transcript_b
+  grep -q "Image saved to file OUTB.IMG" transcript_b || { echo "display_16bit: SAVE failed"; cat transcript_b; exit 1; }
+  compare display_16bit "$vantix --headless < script_b > /dev/null" \
+    "gdal_translate -q -if ENVI -srcwin 0 0 1024 768 -scale 0 4095 0 255 -ot Byte -of ENVI BIG16.IMG refb.img" \
+    gdal_translate 1
+fi
+
+printf 'FILE BIG8.IMG\nEXIT\n' > script_open
+compare open_memory "$vantix --headless < script_open > /dev/null" "$cat_cmd" cat 1.5
+
+# The same open inside one process, without the start of a program: the
+# Google Benchmark of the open against a read loop like cat's.
+VX_BENCH_IMAGE="$dir/OPEN8.IMG" "$build/bench/open_image_bench" --benchmark_format=json \
+  --benchmark_repetitions=9 --benchmark_report_aggregates_only=true 2> /dev/null > open.json
+python3 - open.json <<'PY'
+import json, sys
+median = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
           if b.get("aggregate_name") == "median"}
-subprocess.run(["cat", image], stdout=subprocess.DEVNULL, check=True)  # warm the cache
-runs = []
-for _ in range(30):
-    start = time.perf_counter()
-    subprocess.run(f"cat '{image}' > /dev/null", shell=True, check=True)
-    runs.append((time.perf_counter() - start) * 1000)
-cat_ms = statistics.median(runs)
-open_ms = median["BM_OpenWithMemoryCopy"]
-loop_ms = median["BM_ReadLikeCat"]
-print(f"open 8192x8192 with memory copy : {open_ms:7.2f} ms")
-print(f"cat file > /dev/null (command)  : {cat_ms:7.2f} ms   ratio {open_ms / cat_ms:.2f} (target 1.5)")
-print(f"read loop as cat does, in-process: {loop_ms:7.2f} ms   ratio {open_ms / loop_ms:.2f}")
+ours, cat = median["BM_OpenWithMemoryCopy"], median["BM_ReadLikeCat"]
+print("%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (in one process)"
+      % ("open_in_process", ours, "read loop", cat, ours / cat))
 PY
+rm -f OPEN8.IMG
+
+# Every answer after the names is Enter: the whole image, every line and
+# sample. Output goes to a file (devices are not opened as images), so the
+# fair reference is cat writing a copy; cat to /dev/null is shown beside it.
+printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_big
+compare subimage_whole "$subimage < answers_big > /dev/null" "cat BIG8.IMG > COPY8.IMG" "cat > file" 1.5
+compare subimage_whole "$subimage < answers_big > /dev/null" "$cat_cmd" "cat > /dev/null" 1.5
+cmp -s <(tail -c $((8192 * 8192)) BIG8.IMG) <(tail -c $((8192 * 8192)) CUT8.IMG) ||
+  { echo "subimage_whole: the samples written differ from the input"; exit 1; }
+
+max_rss_kb() {  # answers file
+  /usr/bin/time -v "$subimage" < "$1" 2>&1 > /dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
+}
+if [ -x /usr/bin/time ]; then
+  printf 'MID8.IMG\nCUT4.IMG\n\n\n\n\n\n\n' > answers_mid
+  small=$(max_rss_kb answers_mid)
+  large=$(max_rss_kb answers_big)
+  awk -v s="$small" -v l="$large" 'BEGIN {
+    printf "%-15s 4096x4096 %6d KiB   8192x8192 %6d KiB   difference %d KiB %s\n",
+      "subimage_rss", s, l, l - s, (l - s < 1024 && s - l < 1024) ? "ok" : "GROWS"
+  }'
+else
+  echo "subimage_rss    /usr/bin/time missing: skipped"
+fi

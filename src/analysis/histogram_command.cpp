@@ -48,7 +48,7 @@ HistogramRequest read_request(Program& p, Extent source) {
     r.window = displayed_window(shown, source, {p.device.lines(), p.device.samples()});
     return r;
   }
-  WindowRequest asked;
+  CountRequest asked;
   asked.step = get_long(line, "SUB", 1).value;
   asked.lines = get_long(line, "NL", source.lines).value;
   asked.samples = get_long(line, "NS", source.samples).value;
@@ -131,24 +131,13 @@ bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& sca
   });
 }
 
-// The 1024 bytes at offset of the image's data; what lies past the end of the
+// The counts at offset of the image's data; what lies past the end of the
 // file reads as zeros, as a short read would leave it.
 std::string read_stored_counts(Program& p, std::int64_t offset, HistogramCounts& counts) {
-  std::array<std::uint8_t, 2 * kCdromBlockBytes> bytes{};
-  std::int64_t record = p.units.records.record_size(0);
-  std::int64_t data_bytes = p.units.records.data_bytes(0);
-  if (offset <= 0 || record <= 0 || record > kCdromBlockBytes) return {};
-  if (data_bytes >= 0 && offset >= data_bytes) return {};
-  std::int64_t within = offset % record;
-  std::int64_t records = (within + std::int64_t{kStoredHistogramBytes} + record - 1) / record;
-  RecordReadResult got = p.units.records.read(0, bytes, offset / record, records);
-  if (!got.message.empty()) return got.message;
-  std::int64_t held = std::min<std::int64_t>(got.records * record, std::int64_t{bytes.size()});
-  if (held <= within) return {};
-  auto run = std::span(bytes).subspan(static_cast<std::size_t>(within),
-                                      static_cast<std::size_t>(held - within));
-  decode_stored_histogram(run.first(std::min(run.size(), kStoredHistogramBytes)), counts);
-  return {};
+  StoredHistogramBytes bytes{};
+  StoredHistogramRead got = read_stored_histogram(p.units, 0, offset, bytes);
+  if (got.message.empty()) decode_stored_histogram(std::span(bytes).first(got.bytes), counts);
+  return got.message;
 }
 
 void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image,

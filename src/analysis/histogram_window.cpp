@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "display/display_window.h"
+
 namespace vx {
 
 namespace {
@@ -10,11 +12,6 @@ struct Span64 {
   std::int64_t first = 1;
   std::int64_t count = 0;
 };
-
-// A run from first of count that passes last is cut at it.
-std::int64_t cut_at(std::int64_t first, std::int64_t count, std::int64_t last) {
-  return first + count - 1 > last ? last - first + 1 : count;
-}
 
 std::int32_t narrow(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
@@ -36,12 +33,12 @@ CountWindow make_window(Span64 lines, Span64 samples, std::int64_t step, std::in
 
 }  // namespace
 
-CountWindow requested_window(const WindowRequest& r, Extent source) {
+CountWindow requested_window(const CountRequest& r, Extent source) {
   std::int64_t step = std::max(r.step, 1);
   Span64 lines{std::max(r.first_line, 1), std::max(r.lines, 1)};
   Span64 samples{std::max(r.first_sample, 1), std::max(r.samples, 1)};
-  lines.count = cut_at(lines.first, lines.count, source.lines);
-  samples.count = cut_at(samples.first, samples.count, source.samples);
+  lines.count = cut_at_edge(lines.first, lines.count, source.lines);
+  samples.count = cut_at_edge(samples.first, samples.count, source.samples);
   return make_window(lines, samples, step, lines.count / step, samples.count / step);
 }
 
@@ -50,12 +47,12 @@ CountWindow displayed_window(const ShownWindow& shown, Extent source, Extent scr
   std::int64_t zoom = std::max(shown.zoom, 1);
   Span64 lines{std::max(shown.first_line, 1), std::max(shown.lines, 0)};
   Span64 samples{std::max(shown.first_sample, 1), std::max(shown.samples, 0)};
-  lines.count = cut_at(lines.first, lines.count, source.lines);
-  samples.count = cut_at(samples.first, samples.count, source.samples);
+  lines.count = cut_at_edge(lines.first, lines.count, source.lines);
+  samples.count = cut_at_edge(samples.first, samples.count, source.samples);
   std::int64_t screen_line = std::max(shown.screen_line, 1);
   std::int64_t screen_sample = std::max(shown.screen_sample, 1);
-  std::int64_t screen_lines = cut_at(screen_line, zoom * lines.count / step, screen.lines);
-  std::int64_t screen_samples = cut_at(screen_sample, zoom * samples.count / step, screen.samples);
+  std::int64_t screen_lines = cut_at_edge(screen_line, zoom * lines.count / step, screen.lines);
+  std::int64_t screen_samples = cut_at_edge(screen_sample, zoom * samples.count / step, screen.samples);
   lines.count = step * screen_lines / zoom;
   samples.count = step * screen_samples / zoom;
   return make_window(lines, samples, step, screen_lines / zoom, screen_samples / zoom);

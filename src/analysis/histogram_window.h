@@ -13,7 +13,7 @@ struct Extent {
 };
 
 // SL, SS, NL, NS and SUB as typed (defaults already filled in).
-struct WindowRequest {
+struct CountRequest {
   std::int32_t first_line = 1;
   std::int32_t first_sample = 1;
   std::int32_t lines = 0;
@@ -46,7 +46,7 @@ struct CountWindow {
 };
 
 // Values below 1 count as 1; a window past the image's edge is cut there.
-[[nodiscard]] CountWindow requested_window(const WindowRequest& request, Extent source);
+[[nodiscard]] CountWindow requested_window(const CountRequest& request, Extent source);
 // The shown window cut to the source and to the part of it on the screen.
 [[nodiscard]] CountWindow displayed_window(const ShownWindow& shown, Extent source, Extent screen);
 

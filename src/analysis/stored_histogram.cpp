@@ -27,14 +27,11 @@ std::int64_t stored_histogram_offset(const CountWindow& w, Extent image,
 }
 
 void decode_stored_histogram(std::span<const std::uint8_t> bytes, HistogramCounts& counts) {
-  std::size_t bins = std::min(bytes.size() / 4, counts.size());
-  for (std::size_t bin = 0; bin < bins; ++bin) {
-    const std::uint8_t* at = bytes.data() + 4 * bin;
-    std::uint32_t count = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 |
-                          std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-    constexpr auto kMost = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-    counts[bin] = static_cast<std::int32_t>(std::min(count, kMost));
-  }
+  StoredCounts stored{};
+  const std::size_t bins = decode_stored_counts(bytes, stored);
+  constexpr auto kMost = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  for (std::size_t bin = 0; bin < bins; ++bin)
+    counts[bin] = static_cast<std::int32_t>(std::min(stored[bin], kMost));
 }
 
 }  // namespace vx

@@ -10,10 +10,9 @@
 
 #include "analysis/histogram_counts.h"
 #include "analysis/histogram_window.h"
+#include "imagefile/stored_histogram_file.h"
 
 namespace vx {
-
-inline constexpr std::size_t kStoredHistogramBytes = 4 * kHistogramBins;
 
 struct MissionHistogram {
   std::string_view keyword;

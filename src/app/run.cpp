@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/window_loader.h"
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_writer.h"
 #include "platform/interrupt.h"
-#include "platform/sdl/sdl_host.h"
 #include "support/stops.h"
 
 namespace vx {
@@ -18,7 +18,7 @@ namespace {
 std::unique_ptr<Host> choose_host(const Options& options) {
   if (!options.headless) {
     std::string failure;
-    std::unique_ptr<Host> window = open_window_host(failure);
+    std::unique_ptr<Host> window = load_window_host(failure);
     if (window) return window;
     std::fprintf(stderr, "vantix: no window (%s), running headless\n", failure.c_str());
   }

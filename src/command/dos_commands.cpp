@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kDirSlot = 18;
 constexpr int kTypeSlot = 19;
-constexpr int kShellSlot = 21;
 constexpr int kChildPollMs = 20;
 
 // The word after the command word, as typed (file names keep their case).
@@ -34,14 +33,6 @@ std::string first_argument(const std::string& typed) {
   std::size_t arg = typed.find_first_not_of(' ', word_end);
   if (arg == std::string::npos) return {};
   return typed.substr(arg, typed.find(' ', arg) - arg);
-}
-
-// What follows "> " as typed: the command the shell runs.
-std::string shell_command_text(const std::string& typed) {
-  std::size_t at = typed.find('>');
-  if (at == std::string::npos) return {};
-  std::size_t start = typed.find_first_not_of(' ', at + 1);
-  return start == std::string::npos ? std::string{} : typed.substr(start);
 }
 
 struct Listing {
@@ -128,9 +119,9 @@ int run_in_text_mode(Program& p, int slot) {
     p.host.console_write("\n");
     return 0;
   }
-  std::string command = slot == kShellSlot ? shell_command_text(p.typed_line) : std::string{};
-  if (command.empty()) p.host.console_write("Type 'exit' to return to VANTIX.\n");
-  return run_shell(user_shell(), command, [&p] { p.host.wait_ms(kChildPollMs); });
+  // SYSTEM and > start an interactive shell; words after them are ignored.
+  p.host.console_write("Type 'exit' to return to VANTIX.\n");
+  return run_shell(user_shell(), [&p] { p.host.wait_ms(kChildPollMs); });
 }
 
 struct ClosedImage {

@@ -6,29 +6,19 @@
 #include "display/autoset.h"
 #include "display/display_steps.h"
 #include "imagefile/image_units.h"
+#include "imagefile/stored_histogram_file.h"
 #include "support/stops.h"
 
 namespace vx {
 
 namespace {
 
-constexpr std::size_t kStoredHistogramBytes = 1024;
-
-// The 256 little-endian counts at a byte offset of the image file.
-bool read_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts) {
-  std::int64_t record_size = p.units.records.record_size(0);
-  if (record_size <= 0) return false;
-  std::int64_t first = offset / record_size;
-  std::int64_t within = offset % record_size;
-  std::int64_t records =
-      (within + std::int64_t{kStoredHistogramBytes} + record_size - 1) / record_size;
-  Block bytes = take_display_block(p, static_cast<std::size_t>(records * record_size), __LINE__);
-  RecordReadResult got = p.units.records.read(0, {bytes.data(), bytes.size()}, first, records);
-  if (!got.message.empty() || got.records < records) return false;
-  const std::uint8_t* at = bytes.data() + within;
-  for (std::size_t bin = 0; bin < counts.size(); ++bin, at += 4)
-    counts[bin] = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-                  std::uint32_t{at[3]} << 24;
+// The whole stored histogram at a byte offset of the image file, or false.
+bool read_whole_stored_histogram(Program& p, std::int64_t offset, Histogram256& counts) {
+  StoredHistogramBytes bytes{};
+  StoredHistogramRead got = read_stored_histogram(p.units, 0, offset, bytes);
+  if (!got.message.empty() || got.bytes < bytes.size()) return false;
+  decode_stored_counts(bytes, counts);
   return true;
 }
 
@@ -76,7 +66,7 @@ bool autoset_dn_limits(Program& p, int percent) {
   Histogram256 counts{};
   std::uint64_t total = pixels;
   std::int64_t offset = p.units.descriptor.histogram_offset;
-  if (offset <= 0 || !read_stored_histogram(p, offset, counts)) {
+  if (offset <= 0 || !read_whole_stored_histogram(p, offset, counts)) {
     counts = {};
     if (!sample_histogram(p, counts)) return false;
     total = pixels / 100;

@@ -6,16 +6,15 @@ namespace vx {
 
 namespace {
 
-// A run that would pass the screen's edge is cut at it.
-void cut_to_screen(std::int64_t& used, std::int64_t first, std::int64_t screen) {
-  if (first + used - 1 > screen) used = screen - first + 1;
-}
-
 std::int32_t narrow(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
+
+std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t last) {
+  return first + count - 1 > last ? last - first + 1 : count;
+}
 
 DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& limits) {
   std::int64_t sub = std::max(r.subsample, 1);
@@ -39,8 +38,8 @@ DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& lim
   if (r.center && r.cursor_image_line > 0) {
     std::int64_t samples_used = ns * zoom / sub;
     std::int64_t lines_used = nl * zoom / sub;
-    cut_to_screen(lines_used, dsl, limits.screen_lines);
-    cut_to_screen(samples_used, dss, limits.screen_samples);
+    lines_used = cut_at_edge(dsl, lines_used, limits.screen_lines);
+    samples_used = cut_at_edge(dss, samples_used, limits.screen_samples);
     ns = sub * samples_used / zoom;
     nl = sub * lines_used / zoom;
     line = std::max<std::int64_t>(r.cursor_image_line - nl / 2, 1);
@@ -49,12 +48,12 @@ DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& lim
     w.cursor_screen_sample = narrow((r.cursor_image_sample - sample) * zoom / sub + dss);
   }
 
-  if (line + nl - 1 > limits.image_lines) nl = limits.image_lines - line + 1;
-  if (sample + ns - 1 > limits.image_samples) ns = limits.image_samples - sample + 1;
+  nl = cut_at_edge(line, nl, limits.image_lines);
+  ns = cut_at_edge(sample, ns, limits.image_samples);
   std::int64_t samples_used = ns * zoom / sub;
   std::int64_t lines_used = nl * zoom / sub;
-  cut_to_screen(lines_used, dsl, limits.screen_lines);
-  cut_to_screen(samples_used, dss, limits.screen_samples);
+  lines_used = cut_at_edge(dsl, lines_used, limits.screen_lines);
+  samples_used = cut_at_edge(dss, samples_used, limits.screen_samples);
   ns = std::max<std::int64_t>(sub * samples_used / zoom, 0);
   nl = std::max<std::int64_t>(sub * lines_used / zoom, 0);
 

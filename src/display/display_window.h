@@ -49,6 +49,9 @@ struct DisplayWindow {
   std::optional<std::int32_t> cursor_screen_sample;
 };
 
+// A run of count from first that passes last is cut at last.
+[[nodiscard]] std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t last);
+
 // Never reads outside the image or writes outside the screen: a window that
 // cannot be shown comes back with nothing to draw (lines_used or samples_used 0).
 [[nodiscard]] DisplayWindow fit_display_window(const WindowRequest& request,

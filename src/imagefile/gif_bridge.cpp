@@ -1,6 +1,8 @@
 #include "imagefile/gif_bridge.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -122,9 +124,16 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
       geometry.samples < 1)
     return "Error in opening GIF file";
   std::remove(linux_path.c_str());
+  // Opened here rather than by giflib, which would make the file private to
+  // its owner: a saved GIF gets the permissions of any other new file.
+  int descriptor = ::open(linux_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (descriptor < 0) return "Error in opening GIF file";
   int error = 0;
-  encoder.handle.reset(EGifOpenFileName(linux_path.c_str(), false, &error));
-  if (!encoder.handle) return "Error in opening GIF file";
+  encoder.handle.reset(EGifOpenFileHandle(descriptor, &error));
+  if (!encoder.handle) {
+    ::close(descriptor);
+    return "Error in opening GIF file";
+  }
   int entries = 1 << geometry.sample_bits;
   std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(entries, nullptr),
                                                                      &GifFreeMapObject);

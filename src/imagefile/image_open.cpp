@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "imagefile/gif_bridge.h"
 #include "imagefile/unit_buffer.h"
@@ -110,10 +111,7 @@ std::string read_first_block(ImageUnits& units, int unit, std::vector<std::uint8
 
 // A detached name without a directory of its own lies beside the label.
 std::string detached_path(std::string_view label_path, const std::string& detached) {
-  if (detached.find_first_of("\\:/") != std::string::npos || is_cdrom_name(label_path)) return detached;
-  std::size_t cut = label_path.find_last_of("\\:/");
-  if (cut == std::string_view::npos) return detached;
-  return std::string(label_path.substr(0, cut + 1)) + detached;
+  return is_cdrom_name(label_path) ? detached : beside_file(label_path, detached);
 }
 
 // The detached image file takes the label's place on the unit.

@@ -139,6 +139,7 @@ struct ImageGeometry {
   std::int32_t lines = 0;
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
+  bool unsigned_samples = false;  // 16- and 32-bit samples that never turn negative
 };
 
 [[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,

@@ -72,6 +72,7 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   d.lines = geometry.lines;
   d.samples = geometry.samples;
   d.sample_bits = geometry.sample_bits;
+  d.unsigned_samples = geometry.unsigned_samples;
   d.line_length = sample_bytes(geometry.sample_bits, geometry.samples);
   d.mode = 'W';
   if (names_gif(path)) {
@@ -96,7 +97,8 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   units.buffer[static_cast<std::size_t>(unit)] = std::move(buffer);
   d.record_size = kDiskRecordBytes;
   d.buffer_capacity = static_cast<int>(kWriteBufferBytes) / kDiskRecordBytes;
-  std::vector<std::uint8_t> label = build_label(d.lines, d.samples, d.sample_bits, d.line_length);
+  std::vector<std::uint8_t> label = build_label(d.lines, d.samples, d.sample_bits, d.line_length,
+                                                d.unsigned_samples);
   d.header_bytes = static_cast<std::int64_t>(label.size());
   return put_bytes(units, unit, 0, label);
 }

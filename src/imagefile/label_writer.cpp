@@ -1,6 +1,7 @@
 #include "imagefile/label_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +12,8 @@ std::int64_t label_records_for(std::int64_t line_length) {
 }
 
 std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
-                                      std::int32_t sample_bits, std::int64_t line_length) {
+                                      std::int32_t sample_bits, std::int64_t line_length,
+                                      bool unsigned_samples) {
   line_length = std::max<std::int64_t>(line_length, 1);
   std::int64_t label_records = label_records_for(line_length);
   std::int64_t file_records = lines + label_records;
@@ -21,7 +23,12 @@ std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
   auto row = [](std::string_view key, auto value) {
     return std::string(key) + std::to_string(value);
   };
-  const std::string rows[] = {
+  // Samples are written in the machine's byte order.
+  const std::string sample_type = std::endian::native == std::endian::little
+                                      ? "  SAMPLE_TYPE                   = LSB_UNSIGNED_INTEGER"
+                                      : "  SAMPLE_TYPE                   = MSB_UNSIGNED_INTEGER";
+  const bool typed = unsigned_samples && (sample_bits == 16 || sample_bits == 32);
+  std::vector<std::string> rows = {
       std::string(sfdu) + "            = SFDU_LABEL",
       "RECORD_TYPE                     = FIXED_LENGTH",
       row("RECORD_BYTES                    = ", line_length),
@@ -32,9 +39,9 @@ std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
       row("  LINES                         = ", lines),
       row("  LINE_SAMPLES                  = ", samples),
       row("  SAMPLE_BITS                   = ", sample_bits),
-      "END_OBJECT",
-      "END",
   };
+  if (typed) rows.push_back(sample_type);
+  rows.insert(rows.end(), {"END_OBJECT", "END"});
   std::vector<std::uint8_t> label;
   label.reserve(static_cast<std::size_t>(label_records * line_length));
   for (const std::string& text : rows) {

@@ -12,9 +12,12 @@ namespace vx {
 
 // The label bytes, label_records_for(line_length) x line_length of them, the
 // text padded with blanks. line_length is (bits x samples - 1) / 8 + 1 and
-// must be at least 1.
+// must be at least 1. Unsigned 16- and 32-bit samples get a SAMPLE_TYPE row
+// after SAMPLE_BITS, so that values above the signed range read back as
+// written; every other label is the fixed table.
 [[nodiscard]] std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
                                                     std::int32_t sample_bits,
-                                                    std::int64_t line_length);
+                                                    std::int64_t line_length,
+                                                    bool unsigned_samples = false);
 
 }  // namespace vx

@@ -32,6 +32,11 @@ void read_lblsize_header(LabelText& label, ImageDescriptor& descriptor) {
   descriptor.prefix_bytes = prefix_bytes;
   descriptor.header_bytes = saturating_sum(
       descriptor.header_bytes, saturating_product(header_lines, descriptor.line_length));
+  // Bands interleaved by line: each image line is followed by its other
+  // bands' records, and the first band is the one shown.
+  std::int32_t bands = label.integer("NB=", 1).value;
+  if (label.string("ORG", "BSQ").value == "BIL" && bands > 1)
+    descriptor.line_length = saturating_product(descriptor.line_length, bands);
   LabelField<std::string> integer_format = label.string("INTFMT", "");
   if (integer_format.value == "HIGH") descriptor.most_significant_first = true;
   if (integer_format.value == "LOW") descriptor.most_significant_first = false;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/paths.h"
@@ -10,6 +11,8 @@
 namespace vx {
 
 namespace {
+
+constexpr std::size_t kWriteStreamBytes = std::size_t{1} << 20;
 
 // Quick-look files keep 1892 bytes of data in every 2048-byte block; a '^'
 // right after the data of the first block marks the blocking.
@@ -28,14 +31,20 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
 bool valid_unit(int unit) { return unit >= 0 && unit < kUnitCount; }
 
 // Reads up to bytes.size() at offset; the count read, or -1 on an error.
+// Positioned reads leave the stream alone, so one file serves several
+// readers at once.
 std::int64_t read_at(std::FILE* file, std::int64_t offset, std::span<std::uint8_t> bytes) {
-  if (offset < 0 || ::fseeko(file, offset, SEEK_SET) != 0) return -1;
-  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  if (got < bytes.size() && std::ferror(file)) {
-    std::clearerr(file);
-    return -1;
+  if (offset < 0) return -1;
+  const int descriptor = ::fileno(file);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::pread(descriptor, bytes.data() + got, bytes.size() - got,
+                        static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  std::clearerr(file);
   return static_cast<std::int64_t>(got);
 }
 
@@ -62,6 +71,12 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && ::access(linux_path.c_str(), F_OK) != 0));
   UnitFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
   if (!file) return {"Error opening file : " + slot.name};
+  if (writing) {
+    // A large stream buffer turns the writer's small windows into few large writes.
+    slot.stream_buffer = std::make_unique_for_overwrite<char[]>(kWriteStreamBytes);
+    std::setvbuf(file.get(), slot.stream_buffer.get(), _IOFBF, kWriteStreamBytes);
+    slot.write_position = 0;
+  }
   slot.file = std::move(file);
   return {{}, kDiskRecordBytes};
 }
@@ -117,14 +132,21 @@ std::string RecordUnits::write(int unit, std::span<const std::uint8_t> buffer, s
                                std::int64_t count) {
   if (!valid_unit(unit)) return "Illegal unit number";
   Unit& slot = units_[static_cast<std::size_t>(unit)];
-  std::string failure = "Error writing to file : " + slot.name;
+  auto failure = [&slot] {
+    slot.write_position = -1;
+    return "Error writing to file : " + slot.name;
+  };
   if (count <= 0) return {};
   if (slot.cdrom || !slot.file || first < 0 || first > INT64_MAX / kDiskRecordBytes - 1 ||
       count > static_cast<std::int64_t>(buffer.size()) / kDiskRecordBytes)
-    return failure;
-  if (::fseeko(slot.file.get(), first * kDiskRecordBytes, SEEK_SET) != 0) return failure;
+    return failure();
+  // A write that follows on from the last one needs no seek, which would
+  // flush the stream buffer.
+  const std::int64_t at = first * kDiskRecordBytes;
+  if (at != slot.write_position && ::fseeko(slot.file.get(), at, SEEK_SET) != 0) return failure();
   auto size = static_cast<std::size_t>(count * kDiskRecordBytes);
-  if (std::fwrite(buffer.data(), 1, size, slot.file.get()) != size) return failure;
+  if (std::fwrite(buffer.data(), 1, size, slot.file.get()) != size) return failure();
+  slot.write_position = at + static_cast<std::int64_t>(size);
   return {};
 }
 
@@ -132,6 +154,7 @@ std::string RecordUnits::close(int unit) {
   if (!valid_unit(unit)) return "Illegal unit number";
   Unit& slot = units_[static_cast<std::size_t>(unit)];
   std::string name = std::move(slot.name);
+  std::unique_ptr<char[]> stream_buffer = std::move(slot.stream_buffer);
   std::FILE* file = slot.file.release();
   bool cdrom = slot.cdrom;
   slot = Unit{};
@@ -144,6 +167,7 @@ std::int64_t RecordUnits::data_bytes(int unit) {
   Unit& slot = units_[static_cast<std::size_t>(unit)];
   if (!slot.file) return -1;
   std::int64_t size = file_size(slot.file.get());
+  slot.write_position = -1;  // the size was found by seeking to the end
   if (size < 0) return -1;
   if (slot.cdrom) return std::max<std::int64_t>(0, size - std::max<std::int64_t>(0, slot.start_block) * kCdromBlockBytes);
   size = std::max<std::int64_t>(0, size - base_offset(slot));

@@ -70,9 +70,12 @@ class RecordUnits {
   struct Unit {
     bool cdrom = false;
     std::string name;
+    std::unique_ptr<char[]> stream_buffer;  // outlives the file that uses it
     UnitFile file;
     std::int64_t start_block = 0;
     bool attribute_block = false;
+    // Where an output stream stands after the last write; -1 when unknown.
+    std::int64_t write_position = -1;
     // Quick-look blocking, tested once per attribute-block setting: -1 untested.
     std::array<int, 2> quick_look{-1, -1};
   };

@@ -189,18 +189,6 @@ bool load_embedded_palette_or_report(Program& p, const std::string& image_path,
   return take_or_report(p, message, palette);
 }
 
-namespace {
-
-// A palette file named without a directory lies beside the label.
-std::string beside(const std::string& label_path, const std::string& name) {
-  if (name.find_first_of("\\:/") != std::string::npos) return name;
-  const std::size_t cut = label_path.find_last_of("\\:/");
-  if (cut == std::string::npos) return name;
-  return label_path.substr(0, cut + 1) + name;
-}
-
-}  // namespace
-
 void load_image_palette(Program& p, const OpenResult& opened) {
   if (opened.gif_colours) {
     p.palettes.table = opened.gif_colours->colours;
@@ -217,7 +205,7 @@ void load_image_palette(Program& p, const OpenResult& opened) {
     static_cast<void>(load_embedded_palette_or_report(p, resolve_path(label_path), offset));
     label.palette_offset = 0;
   } else if (!label.palette_file.empty()) {
-    static_cast<void>(load_palette_file_or_report(p, beside(label_path, label.palette_file)));
+    static_cast<void>(load_palette_file_or_report(p, beside_file(label_path, label.palette_file)));
   }
 }
 

@@ -85,16 +85,9 @@ std::string user_shell() {
   return "/bin/sh";
 }
 
-int run_shell(std::string_view shell, std::string_view command, const std::function<void()>& wait_a_little) {
+int run_shell(std::string_view shell, const std::function<void()>& wait_a_little) {
   std::string program(shell);
-  std::string text(command);
-  std::string dash_c = "-c";
-  std::vector<char*> arguments{program.data()};
-  if (!text.empty()) {
-    arguments.push_back(dash_c.data());
-    arguments.push_back(text.data());
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments{program.data(), nullptr};
 
   std::fflush(nullptr);
   SpawnSettings settings;

@@ -106,6 +106,25 @@ std::string current_drive_directory() {
   return best;
 }
 
+namespace {
+
+// C: holds files with fixed names (REFRESH.TMP, BROWSE.CMD): in a shared
+// temporary directory another user could plant a link under such a name, so
+// they live in a directory of the user's own inside it.
+std::string private_temporary_directory() {
+  const char* temporary = std::getenv("TMPDIR");
+  std::string base = (temporary != nullptr && *temporary != '\0') ? temporary : "/tmp";
+  std::string directory = base + "/vantix-" + std::to_string(::getuid());
+  ::mkdir(directory.c_str(), 0700);
+  struct stat status {};
+  if (::lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != ::getuid() || (status.st_mode & 077) != 0)
+    return {};
+  return directory;
+}
+
+}  // namespace
+
 std::string drive_directory(char letter) {
   char drive = upper(letter);
   if (drive < 'A' || drive > 'Z') return {};
@@ -113,8 +132,7 @@ std::string drive_directory(char letter) {
   const char* value = std::getenv(variable.c_str());
   if (value != nullptr && *value != '\0') return value;
   if (drive != 'C') return {};
-  const char* temporary = std::getenv("TMPDIR");
-  return (temporary != nullptr && *temporary != '\0') ? temporary : "/tmp";
+  return private_temporary_directory();
 }
 
 std::string resolve_path(std::string_view dos_path) {
@@ -192,6 +210,13 @@ bool mask_matches(std::string_view mask, std::string_view name) {
   if (mask.ends_with(".*") && name.find('.') == std::string_view::npos)
     return glob_matches(mask.substr(0, mask.size() - 2), name);
   return false;
+}
+
+std::string beside_file(std::string_view file_path, std::string_view name) {
+  if (name.find_first_of("\\:/") != std::string_view::npos) return std::string(name);
+  std::size_t cut = file_path.find_last_of("\\:/");
+  if (cut == std::string_view::npos) return std::string(name);
+  return std::string(file_path.substr(0, cut + 1)).append(name);
 }
 
 }  // namespace vx

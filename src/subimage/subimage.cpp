@@ -39,7 +39,8 @@ class Session {
     ReplacedFile target(output);
     std::string message = open_image_for_writing(
         units_, allocator_, 1, target.temporary_path(),
-        {window.output_lines(), window.output_samples(), image.sample_bits}, {}, 0);
+        {window.output_lines(), window.output_samples(), image.sample_bits, image.unsigned_samples},
+        {}, 0);
     if (message.empty()) message = copy_window(units_, allocator_, window);
     std::string closed_in = close_image(units_, 0);
     std::string closed_out = close_image(units_, 1);

@@ -410,3 +410,38 @@ TEST(HistogramCommand, TheLabelsHistogramStandsForTheWholeImage) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// AUTOSET takes the label's histogram when the file holds all of it, and
+// samples the image otherwise.
+TEST(HistogramCommand, AutosetTakesTheLabelsWholeHistogram) {
+  struct Case {
+    const char* what;
+    std::size_t cut;  // bytes of the counts kept, 0 for all
+    std::int32_t low, high;
+  } cases[] = {
+      {"whole stored histogram", 0, 6, 7},
+      {"a cut histogram is not used", 500, 0, 255},
+  };
+  for (const auto& c : cases) {
+    TestImage picture = tens_image();
+    picture.histogram_record = 1;
+    std::vector<std::uint8_t> file = labelled_image(picture);
+    picture.histogram_record = static_cast<std::int64_t>(file.size() / 4 + 1);
+    file = labelled_image(picture);
+    const std::size_t at = file.size();
+    put_counts(file, at, {{5, 70}, {6, 3}});
+    if (c.cut != 0) file.resize(at + c.cut);
+
+    HistogramRun run;
+    run.open_file(file);
+    run.run({"DISPLAY AUT=49 NOP"});
+    EXPECT_EQ(run.program.view.dn_low, c.low) << c.what;
+    EXPECT_EQ(run.program.view.dn_high, c.high) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vx

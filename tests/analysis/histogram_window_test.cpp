@@ -33,7 +33,7 @@ TEST(HistogramWindow, KeywordWindowIsCutToTheImage) {
   const Extent image{100, 80};
   struct Case {
     const char* what;
-    WindowRequest asked;
+    CountRequest asked;
     Expected expected;
   } cases[] = {
       {"whole image", {1, 1, 100, 80, 1}, {1, 1, 100, 80, 1, 100, 80}},

@@ -121,14 +121,14 @@ TEST(DosCommands, TypeShowsTheTextWithControlBytesAsBlanks) {
   EXPECT_NE(missing.host.console.find("File not found"), std::string::npos);
 }
 
-TEST(DosCommands, SystemStartsTheShellWithoutWordsAndGreaterRunsTheCommand) {
+TEST(DosCommands, SystemAndGreaterStartAnInteractiveShellIgnoringWords) {
   ScratchWorkingDirectory dir;
   EnvironmentSetting shell("COMSPEC", recording_shell(dir));
   struct Case {
     const char* line;
     const char* words;
     bool greeting;
-  } cases[] = {{"SYSTEM myprog", "[]\n", true}, {">", "[]\n", true}, {"> echo Mixed Case", "[-c echo Mixed Case]\n", false}};
+  } cases[] = {{"SYSTEM myprog", "[]\n", true}, {">", "[]\n", true}, {"> echo Mixed Case", "[]\n", true}};
   for (const auto& c : cases) {
     CommandSession session;
     execute_command_line(session.program, c.line);

@@ -89,7 +89,8 @@ TEST(Cursor, CrossOverTheReadoutStaysVisibleAndLeavesTheReadout) {
   f.host.type("x.");
   (void)interactive_cursor(f.p.device, f.host, f.p.messages, f.p.cursor, false);
   const auto at = [&](int line, int sample) {
-    return f.host.last_frame.at(static_cast<std::size_t>((line - 1) * f.p.device.samples() + sample - 1));
+    return f.host.last_frame.at(
+        static_cast<std::size_t>((line - 1) * f.p.device.samples() + sample - 1));
   };
   for (int d = -4; d <= 4; ++d) {
     EXPECT_EQ(at(start.line + d, start.sample), f.p.device.highest_level()) << d;

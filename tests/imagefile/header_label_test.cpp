@@ -27,6 +27,13 @@ TEST(LblsizeHeader, Geometry) {
       {"LBLSIZE=500 FORMAT='FULL' TYPE='IMAGE' NL=3 NS=10", 3, 10, 32, 40, 0, 500, false},
       {"LBLSIZE=500 FORMAT='WORD' TYPE='IMAGE' NL=3 NS=10", 3, 10, 16, 20, 0, 500, false},
       {"LBLSIZE=500 FORMAT='LONG' TYPE='IMAGE' NL=3 NS=10 INTFMT='HIGH'", 3, 10, 32, 40, 0, 500, true},
+      // Bands interleaved by line: band 1 of each line, the others skipped.
+      {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NB=3 NBB=4 NLB=1",
+       3, 10, 8, 42, 4, 514, false},
+      {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=10 ORG='BSQ' NL=3 NS=10 NB=3", 3, 10, 8, 10,
+       0, 500, false},
+      {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NBB=4", 3, 10, 8, 14,
+       4, 500, false},
       // Real samples are not shown: FILE refuses their bits.
       {"LBLSIZE=500 FORMAT='REAL' TYPE='IMAGE' RECSIZE=40 NL=3 NS=10", 3, 10, 0, 40, 0, 500, false},
   };

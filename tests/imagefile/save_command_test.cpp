@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "command/command_loop.h"
@@ -91,6 +93,21 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
       }
     }
   }
+}
+
+TEST(SaveCommand, SavedFilesAreReadableByOthersAsTheUmaskAllows) {
+  const mode_t kept = ::umask(022);
+  for (const char* name : {"SHARED.GIF", "SHARED.IMG"}) {
+    Viewer v(4);
+    v.open(20, 30);
+    std::string path = v.scratch.file(name);
+    execute_command_line(v.p, std::string("SAVE ") + path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read)
+        << name;
+  }
+  ::umask(kept);
 }
 
 TEST(SaveCommand, LabelOfAScreenSizedSave) {

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,7 +79,9 @@ class ChildProcess {
     close_input();
     read_all();
     int wait_status = 0;
-    waitpid(pid_, &wait_status, 0);
+    rusage usage{};
+    wait4(pid_, &wait_status, 0, &usage);
+    max_rss_kb = usage.ru_maxrss;
     waited_ = true;
     if (WIFEXITED(wait_status)) status = WEXITSTATUS(wait_status);
     signalled = WIFSIGNALED(wait_status);
@@ -88,6 +91,7 @@ class ChildProcess {
   std::string err;
   int status = -1;
   bool signalled = false;
+  long max_rss_kb = 0;  // the child's largest resident size
 
  private:
   static bool drain(int fd, std::string& into) {

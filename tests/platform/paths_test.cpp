@@ -49,13 +49,26 @@ TEST_F(PathsTest, DrivesMapThroughTheEnvironment) {
   EnvironmentSetting no_c{"VXDRIVE_C", std::nullopt};
   EnvironmentSetting tmpdir{"TMPDIR", temporary.path()};
   EnvironmentSetting no_q{"VXDRIVE_Q", std::nullopt};
-  EXPECT_EQ(drive_directory('c'), temporary.path());
-  EXPECT_EQ(resolve_path("C:\\BROWSE.CMD"), temporary.file("BROWSE.CMD"));
+  // C: is the user's own directory inside the temporary one.
+  const std::string own = temporary.path() + "/vantix-" + std::to_string(getuid());
+  EXPECT_EQ(drive_directory('c'), own);
+  EXPECT_EQ(resolve_path("C:\\BROWSE.CMD"), own + "/BROWSE.CMD");
   EXPECT_EQ(drive_directory('Q'), "");
   EXPECT_EQ(resolve_path("Q:\\X.IMG"), "");
   EXPECT_FALSE(select_drive('Q'));
   ASSERT_TRUE(select_drive('d'));
   EXPECT_EQ(std::filesystem::path(current_directory()), std::filesystem::canonical(scratch.path()));
+}
+
+TEST_F(PathsTest, DriveCIsRefusedWhenItsDirectoryIsOpenToOthers) {
+  ScratchDirectory temporary;
+  EnvironmentSetting no_c{"VXDRIVE_C", std::nullopt};
+  EnvironmentSetting tmpdir{"TMPDIR", temporary.path()};
+  const std::string own = temporary.path() + "/vantix-" + std::to_string(getuid());
+  std::filesystem::create_directory(own);
+  std::filesystem::permissions(own, std::filesystem::perms::all);
+  EXPECT_EQ(drive_directory('C'), "");
+  EXPECT_EQ(resolve_path("C:\\REFRESH.TMP"), "");
 }
 
 TEST_F(PathsTest, SeveralMatchesGiveTheSameChoiceEveryTime) {
@@ -77,6 +90,23 @@ TEST(MaskMatches, DosMasksWithoutRegardToCase) {
       {"*1*.QLK", "x22.qlk", false}, {"?", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
+}
+
+TEST(BesideFile, NamesWithoutADirectoryStandBesideTheFile) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"D:\\DATA\\IMAGE.LBL", "IMAGE.IMG", "D:\\DATA\\IMAGE.IMG"},
+      {"data/image.lbl", "image.img", "data/image.img"},
+      {"C:IMAGE.LBL", "IMAGE.IMG", "C:IMAGE.IMG"},
+      {"IMAGE.LBL", "IMAGE.IMG", "IMAGE.IMG"},
+      {"D:\\DATA\\IMAGE.LBL", "E:\\X.IMG", "E:\\X.IMG"},
+      {"D:\\DATA\\IMAGE.LBL", "sub/x.img", "sub/x.img"},
+      {"D:\\DATA\\", "", "D:\\DATA\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(beside_file(c.file, c.name), c.path) << c.file << " " << c.name;
 }
 
 }  // namespace

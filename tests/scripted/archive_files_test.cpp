@@ -4,7 +4,6 @@
 // file is typed to FILE, DISPLAY and HISTOGRAM as a user would.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <set>
@@ -46,15 +45,16 @@ Bytes samples_of(const std::vector<std::int64_t>& values, int bits, Order order)
 
 std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// A keyword label in one 512-byte record, the image from the second record on.
+// A keyword label in one 512-byte record, the image from the second record
+// on; an empty sample type leaves SAMPLE_TYPE out.
 std::string keyword_file(int lines, int samples, int bits, const std::string& sample_type,
                          const Bytes& image) {
+  std::string type_line = sample_type.empty() ? "" : "  SAMPLE_TYPE = " + sample_type + "\r\n";
   std::string label =
       "PDS_VERSION_ID = PDS3\r\nRECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 512\r\n"
       "LABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +
-      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
-      "\r\n  SAMPLE_TYPE = " + sample_type + "\r\n  SAMPLE_BITS = " + std::to_string(bits) +
-      "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
+      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) + "\r\n" +
+      type_line + "  SAMPLE_BITS = " + std::to_string(bits) + "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
   label.resize(512, ' ');
   return label + text_of(image);
 }
@@ -227,6 +227,44 @@ TEST(ArchiveFiles, ThirtyTwoBitValuesInTheMillionsDisplayWithinTheirLimits) {
     EXPECT_EQ(s.levels(1, 1, 6), (std::vector<int>{0, 49, 127, 255, 255, 0})) << c.what;
     s.run({"SET"});
     EXPECT_TRUE(s.host.shown("DN low : 1000000   DN high : 3560000             ")) << s.messages();
+  }
+}
+
+// One file's byte order, sign and offset never carry over to the next one.
+TEST(ArchiveFiles, EachFileReadsByItsOwnLabelAfterAnother) {
+  const std::vector<std::int64_t> kSigned{-1000, 0, 500, 1000, 32767, -32768};
+  const std::vector<int> kSignedLevels{0, 125, 187, 249, 249, 0};
+  std::vector<std::int64_t> offset_values;
+  for (std::int64_t v : kHighValues) offset_values.push_back(v - 32768);
+  std::string lblsize = "LBLSIZE=100  FORMAT='HALF'  TYPE='IMAGE'  NL=1  NS=6";
+  lblsize.resize(100, ' ');
+  struct Step {
+    const char* what;
+    std::string file;
+    std::vector<int> levels;
+  };
+  const Step steps[] = {
+      {"FITS with BZERO",
+       fits_file({"SIMPLE  =                    T", "BITPIX  =                   16",
+                  "NAXIS   =                    2", "NAXIS1  =                    6",
+                  "NAXIS2  =                    1", "BZERO   =                32768"},
+                 samples_of(offset_values, 16, Order::kBig)),
+       kHighLevels},
+      {"LBLSIZE, low byte first", lblsize + text_of(samples_of(kSigned, 16, Order::kLittle)),
+       kSignedLevels},
+      {"MSB_UNSIGNED_INTEGER",
+       keyword_file(1, 6, 16, "MSB_UNSIGNED_INTEGER", samples_of(kHighValues, 16, Order::kBig)),
+       kHighLevels},
+      {"no SAMPLE_TYPE", keyword_file(1, 6, 16, "", samples_of(kSigned, 16, Order::kLittle)),
+       kSignedLevels},
+  };
+  Session s;
+  for (const Step& step : steps) {
+    s.open("NEXT.IMG", step.file);
+    ASSERT_TRUE(s.program.units.image_open) << step.what << s.messages();
+    s.run(
+        {step.levels == kHighLevels ? "SET LO 40000 HI 60000" : "SET LO -1000 HI 1000", "DISPLAY"});
+    EXPECT_EQ(s.levels(1, 1, 6), step.levels) << step.what;
   }
 }
 
@@ -451,9 +489,7 @@ TEST(ArchiveFiles, SizesTheFileCannotHoldRunInLittleMemory) {
       EXPECT_NE(child.out.find(f.read), std::string::npos) << f.name;
     }
   }
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 200L * 1024) << "KB at most";
+  EXPECT_LT(child.max_rss_kb, 200L * 1024) << "KB at most";
 }
 
 }  // namespace

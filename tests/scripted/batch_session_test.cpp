@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "imagefile/image_fixtures.h"
 #include "platform/child_process.h"
 #include "support/command_session.h"
@@ -13,6 +15,7 @@ namespace vx {
 namespace {
 
 using testing::ChildProcess;
+using testing::EnvironmentSetting;
 using testing::ScratchWorkingDirectory;
 
 TEST(BatchSession, StartUpBatchFileRunsNestedFilesAndAMenuChoice) {
@@ -32,8 +35,11 @@ TEST(BatchSession, StartUpBatchFileRunsNestedFilesAndAMenuChoice) {
 TEST(BatchSession, ShellEscapeOutputGoesToStandardOutput) {
   ScratchWorkingDirectory dir;
   dir.write("seen.txt", "typed text\n");
+  dir.write("shell.sh", "#!/bin/sh\necho from-the-shell\n");
+  std::filesystem::permissions(dir.path() / "shell.sh", std::filesystem::perms::owner_all);
+  EnvironmentSetting comspec("COMSPEC", (dir.path() / "shell.sh").string());
   ChildProcess vantix({"--headless"});
-  run_to_end(vantix, "> echo from-the-shell\nTYPE SEEN.TXT\nk\nDIR *.TXT\nk\nEXIT\n");
+  run_to_end(vantix, "SYSTEM\nTYPE SEEN.TXT\nk\nDIR *.TXT\nk\nEXIT\n");
   EXPECT_EQ(vantix.status, 0) << vantix.err;
   const std::string& out = vantix.out;
   std::size_t shell = out.find("from-the-shell");

@@ -223,3 +223,39 @@ TEST(Subimage, LabelQuestionsAndNoticesGoToTheConsole) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// Unsigned words above the signed range keep their meaning in the cut image.
+TEST(Subimage, UnsignedSamplesStayUnsigned) {
+  testing::ScratchDirectory dir;
+  const std::uint16_t words[] = {1, 40000, 65535, 32768};
+  std::string text = "LINES = 1\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 16\r\n"
+                     "SAMPLE_TYPE = MSB_UNSIGNED_INTEGER\r\nRECORD_BYTES = 8\r\n"
+                     "LABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\nEND_OBJECT\r\nEND\r\n";
+  std::vector<std::uint8_t> file(text.begin(), text.end());
+  file.resize(512, ' ');
+  for (std::uint16_t w : words) {
+    file.push_back(static_cast<std::uint8_t>(w >> 8));
+    file.push_back(static_cast<std::uint8_t>(w & 0xFF));
+  }
+  dir.write("IN.IMG", file);
+  ProgramRun run = run_subimage(dir, "IN.IMG\nout.img\n\n\n\n\n\n\n");
+  ASSERT_EQ(run.status, 0) << run.transcript;
+  std::vector<std::uint8_t> out = read_file(dir.file("out.img"));
+  std::vector<std::uint8_t> label = build_label(1, 4, 16, 8, true);
+  ASSERT_GE(out.size(), label.size() + 8);
+  EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(label.size())),
+            label);
+  std::string label_text(label.begin(), label.end());
+  EXPECT_NE(label_text.find("  SAMPLE_TYPE                   = LSB_UNSIGNED_INTEGER\r\nEND_OBJECT"),
+            std::string::npos);
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::size_t at = label.size() + 2 * i;
+    EXPECT_EQ(out[at] | (out[at + 1] << 8), words[i]);
+  }
+}
+
+}  // namespace
+}  // namespace vx

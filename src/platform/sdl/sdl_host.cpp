@@ -23,7 +23,7 @@ namespace {
 constexpr std::int64_t kFrameInterval_us = 16'667;  // at most 60 pictures a second
 constexpr std::int64_t kPumpInterval_us = 4'000;    // key polls look at the window this often
 constexpr int kIdleWait_ms = 50;                    // longest sleep before Ctrl-C is looked at
-constexpr std::int64_t kMouseIdle_us = 200'000;     // no reading for this long: the mouse is not in use
+constexpr std::int64_t kMouseIdle_us = 200'000;     // unread this long: the mouse is not in use
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -348,6 +348,9 @@ void SdlHost::draw(const Frame& frame) {
     if (window_width > 0 && target.w > 0) {
       samples_per_window_pixel_ = static_cast<double>(frame.width) * out_width / (static_cast<double>(target.w) * window_width);
     }
+    // Shrunk pixel for pixel, the one-pixel strokes of text would drop out.
+    SDL_SetTextureScaleMode(texture_.get(),
+                            target.w < frame.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
   }
   SDL_RenderPresent(renderer);

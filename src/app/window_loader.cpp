@@ -1,0 +1,33 @@
+#include "app/window_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace vx {
+
+std::unique_ptr<Host> load_window_host(std::string& failure) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    failure = "cannot tell where the program lies";
+    return nullptr;
+  }
+  std::string module = (program.parent_path() / kWindowModuleName).string();
+  // The module stays loaded for the whole run: the host's code lives in it.
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* reason = ::dlerror();
+    failure = reason != nullptr ? reason : "cannot load " + module;
+    return nullptr;
+  }
+  using OpenWindowHost = Host* (*)(std::string*);
+  auto open = reinterpret_cast<OpenWindowHost>(::dlsym(handle, "vx_open_window_host"));
+  if (open == nullptr) {
+    failure = module + " has no window front end";
+    return nullptr;
+  }
+  return std::unique_ptr<Host>(open(&failure));
+}
+
+}  // namespace vx
