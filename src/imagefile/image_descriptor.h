@@ -32,6 +32,9 @@ struct ImageDescriptor {
   std::string object_key = "^";       // "^" and the selected object's name
   std::string source_file;
   std::int32_t sampling_factor = 1;
+  // The label's records are of variable length: the image is compressed and
+  // cannot be read (line_length is 0 too); its notice has been shown.
+  bool compressed = false;
   // 16- and 32-bit samples are stored most significant byte first.
   bool most_significant_first = false;
   // 16-bit samples are unsigned (0 to 65535) rather than signed.

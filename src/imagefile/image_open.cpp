@@ -147,6 +147,18 @@ void fill_from_label(UnitDescriptor& d, const ImageDescriptor& label) {
   d.fits_zero_offset = label.fits_zero_offset;
 }
 
+// Counts and lengths no file can hold are refused before any line is read.
+// Zero lines or samples open; the commands that read lines say there are none.
+std::string unreadable_geometry(const ImageDescriptor& label) {
+  if (label.lines < 0) return "No lines in image";
+  if (label.samples < 0) return "No samples in image";
+  // Sample sizes that cannot be read are refused by name afterwards.
+  bool lengths_matter = usable_sample_bits(label.sample_bits);
+  if (lengths_matter && (label.prefix_bytes < 0 || label.line_length < 1))
+    return "Line length in the label is not valid";
+  return {};
+}
+
 bool image_starts_past_end(ImageUnits& units, int unit) {
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   std::int64_t available = units.records.data_bytes(unit);
@@ -167,8 +179,9 @@ OpenResult open_labelled(ImageUnits& units, Allocator& allocator, int unit, std:
     return read_file_bytes(units, unit, offset, out);
   };
   if (reading.parse) reading.parse(block, units.descriptor, file_reader);
-  // A compressed image cannot be read; its notice has been shown.
-  if (units.descriptor.line_length == 0) return compressed_image();
+  if (units.descriptor.compressed) return compressed_image();
+  std::string refused = unreadable_geometry(units.descriptor);
+  if (!refused.empty()) return failure(refused);
   units.label_file_path.clear();
   if (!units.descriptor.detached_image_file.empty()) {
     units.label_file_path = std::string(path);

@@ -33,6 +33,7 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
                  LabelDialogue& dialogue, const LabelFileReader& read_file,
                  const LabelOptions& options) {
   descriptor.source_file.clear();
+  descriptor.compressed = false;
   descriptor.suffix_bytes = 0;
   descriptor.unsigned_samples = false;
   descriptor.fits_zero_offset = false;
@@ -45,6 +46,7 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
     dialogue.show_lines({"This is a compressed image.", " ",
                          "Use the ZEPDECO program in the SOFTWARE directory",
                          "to decompress it, then display the uncompressed image."});
+    descriptor.compressed = true;
     descriptor.line_length = 0;
     descriptor.sample_bits = 8;
     return;

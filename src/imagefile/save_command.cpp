@@ -119,7 +119,8 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
   const bool convert = !gif && area.sample_bits != 8;
   std::string failed;
   for (std::int32_t k = 1; k <= area.lines; ++k) {
-    read_screen_run(p.device, p.refresh, run, area.first_line + k - 1, area.first_sample);
+    // What the screen shows, text drawn over the picture included.
+    p.device.read_run(run, area.first_line + k - 1, area.first_sample);
     std::string message =
         convert ? convert_samples(run, 8, area.sample_bits, area.samples, out) : std::string();
     if (message.empty())

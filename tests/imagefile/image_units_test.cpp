@@ -274,6 +274,11 @@ TEST_F(ImageUnitsTest, HeadersDeclaringMoreThanTheFileHoldsReserveNothing) {
   EXPECT_EQ(last_message, "Seek beyond end of file : " + scratch.file("BIG.IMG"));
 }
 
+// A one-record label of 512 bytes for 8-bit samples with the object lines given, then 512 bytes.
+std::vector<std::uint8_t> bad_geometry(const std::string& object_lines) {
+  return patterned_file(keyword_label(512, 1, "  SAMPLE_BITS = 8\r\n  " + object_lines + "\r\n"), 512, 1024);
+}
+
 TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
   std::filesystem::create_directories(scratch.file("FOLDER.IMG"));
   // A pipe would block the open until a writer came.
@@ -294,6 +299,13 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
       {"PIPE.IMG", {}, false, "Error opening file : "},
       {"PIPE.GIF", {}, false, "Error in opening GIF file"},
       {"PAST.IMG", testing::text_bytes(past_end), true, "Image data lies beyond the end of the file."},
+      {"NEGATIVE.IMG", bad_geometry("LINES = -5\r\n  LINE_SAMPLES = 4"), true, "No lines in image"},
+      {"NARROW.IMG", bad_geometry("LINES = 2\r\n  LINE_SAMPLES = -4"), true, "No samples in image"},
+      {"BACKWARD.IMG", bad_geometry("LINES = 2\r\n  LINE_SAMPLES = 4\r\n  LINE_PREFIX_BYTES = -4"),
+       true, "Line length in the label is not valid"},
+      {"NORECORD.IMG", testing::text_bytes(std::string("LBLSIZE=100 FORMAT='BYTE' TYPE='IMAGE' NL=2 NS=4 RECSIZE=0")
+                                               .append(100, ' ')),
+       true, "Line length in the label is not valid"},
   };
   for (const Case& c : cases) {
     std::string path = c.create ? scratch.write(c.name, c.bytes) : scratch.file(c.name);

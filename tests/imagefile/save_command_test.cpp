@@ -149,6 +149,32 @@ TEST(SaveCommand, MessagesOverTheBottomLinesAreNotSaved) {
   v.p.refresh.release();
 }
 
+TEST(SaveCommand, TextOnTheScreenIsSavedWithThePicture) {
+  Viewer v(4);  // 320 x 200 x 256
+  v.open(200, 320);
+  ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);
+  v.draw();
+  v.p.refresh.capture_screen(v.p.device);
+  execute_command_line(v.p, "TEXT 'ABC' LINE 100 SAMPLE 50");  // the screen only
+  std::vector<std::uint8_t> screen(v.p.device.frame().levels.begin(), v.p.device.frame().levels.end());
+  std::string path = v.scratch.file("NOTED.IMG");
+  execute_command_line(v.p, "SAVE " + path + " NL 150");
+  execute_command_line(v.p, "FILE " + path + " NOM");
+  ASSERT_TRUE(v.p.units.image_open);
+  std::vector<std::int32_t> values(320);
+  int text_pixels = 0;
+  for (std::int32_t l = 1; l <= 150; ++l) {
+    ASSERT_EQ(read_line_values(v.p.units, 0, l, 1, 320, values), "");
+    for (std::int32_t s = 1; s <= 320; ++s) {
+      std::uint8_t shown = screen[static_cast<std::size_t>((l - 1) * 320 + s - 1)];
+      ASSERT_EQ(values[static_cast<std::size_t>(s - 1)], shown) << l << " " << s;
+      if (shown != v.level_at(l, s)) ++text_pixels;
+    }
+  }
+  EXPECT_GT(text_pixels, 0);
+  v.p.refresh.release();
+}
+
 TEST(SaveCommand, RefreshCopiesTheScreenIntoTheRefreshBuffer) {
   Viewer v(4);
   ASSERT_EQ(v.p.refresh.activate(320, 200, false, "REFRESH.TMP"), 200);

@@ -183,6 +183,11 @@ TEST(Subimage, MessagesEndTheProgram) {
   EXPECT_TRUE(missing.transcript.starts_with("Input image : ")) << missing.transcript;
   EXPECT_GT(missing.transcript.size(), std::string("Input image : ").size());
 
+  testing::EnvironmentSetting no_drive("VXCDROM", std::nullopt);
+  ProgramRun time_code = run_subimage(dir, "CD:00:02:00\n");
+  EXPECT_EQ(time_code.status, 1);
+  EXPECT_EQ(time_code.transcript, "Input image : MSCDEX not installed.\n");
+
   dir.write("IN.IMG", labelled(make_picture(4, 4, 8)));
   std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
   dir.write("OUT.IMG", earlier);
