@@ -4,6 +4,7 @@
 // sanitizer report, no endless loop) and leave the screen its own size.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -302,6 +303,14 @@ TEST(HostileInput, AbsurdSettingsThenTheCommandsThatUseThem) {
   HostileRun run;
   for (const OddImage& image : odd_images())
     for (const auto& script : scripts) run.run_lines(testing::kVga, image.name, script);
+}
+
+// Files that never end or block their open are not read as text.
+TEST(HostileInput, DevicesAndPipesAreNotReadAsTextFiles) {
+  HostileRun run;
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  for (const char* word : {"TYPE", "BATCH", "MENU"})
+    for (const char* name : {"/dev/zero", "PIPE"}) run.run(testing::kVga, "", std::string(word) + " " + name);
 }
 
 TEST(HostileInput, KeysNoCommandExpects) {
