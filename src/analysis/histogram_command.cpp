@@ -101,16 +101,54 @@ bool first_line_in_file(Program& p, const CountWindow& w) {
   return false;
 }
 
+// A line of the window is read in pieces of at most this many samples, so a
+// label that claims absurdly wide lines costs no more than a piece of memory.
+constexpr std::int64_t kPieceSamples = 65536;
+
+struct Piece {
+  std::int32_t first_sample = 1;
+  std::int32_t samples = 0;  // read
+  std::int32_t counted = 0;  // of them, step apart from the first
+};
+
+std::int64_t counted_per_piece(const CountWindow& w) {
+  return std::max<std::int64_t>(kPieceSamples / std::max(w.step, 1), 1);
+}
+
+// Samples of the longest piece.
+std::size_t piece_samples(const CountWindow& w) {
+  std::int64_t longest = (counted_per_piece(w) - 1) * std::max(w.step, 1) + 1;
+  return static_cast<std::size_t>(std::min<std::int64_t>(longest, w.samples));
+}
+
+// Calls count_piece for the pieces of one line in order; the first message stops it.
+template <typename CountPiece>
+std::string count_in_pieces(const CountWindow& w, CountPiece count_piece) {
+  const std::int64_t step = std::max(w.step, 1);
+  const std::int64_t per = counted_per_piece(w);
+  for (std::int64_t k = 0; k < w.samples_counted; k += per) {
+    const std::int64_t n = std::min<std::int64_t>(per, w.samples_counted - k);
+    Piece piece{static_cast<std::int32_t>(w.first_sample + k * step),
+                static_cast<std::int32_t>((n - 1) * step + 1), static_cast<std::int32_t>(n)};
+    std::string message = count_piece(piece);
+    if (!message.empty()) return message;
+  }
+  return {};
+}
+
 bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& counts) {
   if (w.empty()) return true;
   if (!first_line_in_file(p, w)) return false;
-  auto samples = static_cast<std::size_t>(w.samples);
+  const std::size_t samples = piece_samples(w);
   Block bytes = take_block(p, samples, "Not enough memory for intbuf 8.\n", __LINE__);
   std::span<std::uint8_t> run(bytes.data(), samples);
   return count_window_lines(p, w, [&](std::int32_t line) {
-    std::string message = read_samples(p.units, 0, line, w.first_sample, w.samples, run);
-    if (message.empty()) count_levels(run, w.step, w.samples_counted, counts);
-    return message;
+    return count_in_pieces(w, [&](const Piece& piece) {
+      auto part = run.first(static_cast<std::size_t>(piece.samples));
+      std::string message = read_samples(p.units, 0, line, piece.first_sample, piece.samples, part);
+      if (message.empty()) count_levels(part, w.step, piece.counted, counts);
+      return message;
+    });
   });
 }
 
@@ -120,14 +158,17 @@ bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& sca
                            const char* no_memory, HistogramCounts& counts) {
   if (w.empty()) return true;
   if (!first_line_in_file(p, w)) return false;
-  auto samples = static_cast<std::size_t>(w.samples);
+  const std::size_t samples = piece_samples(w);
   Block block = take_block(p, samples * sizeof(std::int32_t), no_memory, __LINE__);
   std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())),
                                  samples);
   return count_window_lines(p, w, [&](std::int32_t line) {
-    std::string message = read_line_values(p.units, 0, line, w.first_sample, w.samples, values);
-    if (message.empty()) count_values(values, w.step, w.samples_counted, scale, counts);
-    return message;
+    return count_in_pieces(w, [&](const Piece& piece) {
+      auto part = values.first(static_cast<std::size_t>(piece.samples));
+      std::string message = read_line_values(p.units, 0, line, piece.first_sample, piece.samples, part);
+      if (message.empty()) count_values(part, w.step, piece.counted, scale, counts);
+      return message;
+    });
   });
 }
 

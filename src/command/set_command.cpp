@@ -66,9 +66,13 @@ void set_refresh(Program& p) {
 void set_samples_per_line(Program& p) {
   UnitDescriptor& image = p.units.unit[0];
   Keyword<std::int32_t> k = get_long(p.command_line, "NS", image.samples);
-  if (!k.has_value() || k.value < 1) return;
+  // A GIF's lines come from its decoder, and no line is longer than the file.
+  if (!k.has_value() || k.value < 1 || image.gif) return;
+  const std::int64_t line_length = sample_bytes(image.sample_bits > 0 ? image.sample_bits : 8, k.value);
+  const std::int64_t file_bytes = p.units.records.data_bytes(0);
+  if (file_bytes >= 0 && line_length > file_bytes) return;
   image.samples = k.value;
-  image.line_length = sample_bytes(image.sample_bits > 0 ? image.sample_bits : 8, k.value);
+  image.line_length = line_length;
   // The memory copy holds the old layout; lines come from the file from now on.
   if (p.units.memory.held()) p.store.free(p.units.memory);
 }

@@ -1,7 +1,5 @@
 #include "command/text_lines.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "platform/ascii_case.h"
@@ -20,12 +18,10 @@ char readable(int c) {
 }  // namespace
 
 OwnedFile open_text(std::string_view dos_name, const char* mode) {
-  OwnedFile file(std::fopen(resolve_path(dos_name).c_str(), mode));
-  struct stat status {};
-  if (file && std::strchr(mode, 'r') != nullptr && fstat(fileno(file.get()), &status) == 0 &&
-      S_ISDIR(status.st_mode))
-    file.reset();
-  return file;
+  const std::string path = resolve_path(dos_name);
+  // A device or a pipe could give lines without end, or block the open.
+  if (std::strchr(mode, 'r') != nullptr && !is_ordinary_file(path)) return OwnedFile{};
+  return OwnedFile(std::fopen(path.c_str(), mode));
 }
 
 std::optional<TextLine> read_text_line(std::FILE* file, std::size_t max_chars, bool discard_rest) {

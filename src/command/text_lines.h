@@ -12,7 +12,7 @@
 
 namespace vx {
 
-// Opens a file named by a DOS path ("r" refuses directories); null on failure.
+// Opens a file named by a DOS path (reading takes ordinary files only); null on failure.
 [[nodiscard]] OwnedFile open_text(std::string_view dos_name, const char* mode);
 
 struct TextLine {

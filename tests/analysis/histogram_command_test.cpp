@@ -173,6 +173,35 @@ TEST(HistogramCommand, EightBitWindowsCountWhatLiesInsideTheImage) {
   }
 }
 
+// Lines wider than a piece of reading: every part of the window is counted once.
+TEST(HistogramCommand, WideLinesCountAcrossTheirPieces) {
+  constexpr int kLines = 7;
+  constexpr int kSamples = 70000;
+  std::vector<std::uint8_t> data;
+  for (int line = 1; line <= kLines; ++line)
+    for (int sample = 1; sample <= kSamples; ++sample)
+      data.push_back(static_cast<std::uint8_t>(sample > 65536 ? 200 : 100 + (sample - 1) / 10000));
+  const std::set<int> left = {100, 101, 102, 103, 104, 105, 106};
+  std::set<int> all = left;
+  all.insert(200);
+  struct Case {
+    const char* line;
+    std::set<int> bins;
+  } cases[] = {
+      {"HISTOGRAM", all},
+      {"HISTOGRAM SUB 7", all},
+      {"HISTOGRAM NS 65536", left},
+      {"HISTOGRAM SS 65530", {106, 200}},
+      {"HISTOGRAM SS 65537 SUB 3", {200}},
+  };
+  for (const auto& c : cases) {
+    HistogramRun run;
+    run.open(test_image(kLines, kSamples, 8, "", data));
+    run.histogram(c.line);
+    EXPECT_EQ(run.lit_bins(), c.bins) << c.line;
+  }
+}
+
 TEST(HistogramCommand, CenCountsThePartTheLastDisplayShowed) {
   struct Case {
     const char* what;

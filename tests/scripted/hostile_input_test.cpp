@@ -4,6 +4,7 @@
 // sanitizer report, no endless loop) and leave the screen its own size.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -111,6 +112,7 @@ std::vector<OddImage> odd_images() {
       {"HUGE.IMG", header_file({"LBLSIZE=80 FORMAT='FULL' TYPE='IMAGE' NL=2147483647 NS=2147483647"})},
       {"FITS.IMG", header_file({"SIMPLE  = T", "BITPIX  = -32", "NAXIS   = 2", "NAXIS1  = 100000000",
                                 "NAXIS2  = 100000000", "END"})},
+      {"VAST.IMG", labelled(2, 2'000'000'000, 16, "MSB_INTEGER", 4096)},
       {"NOSAMPLE.IMG", labelled(2, 0, 8, "UNSIGNED_INTEGER", 64)},
       {"MINUS.IMG", testing::labelled_file(label_for(2, -4, 8, "UNSIGNED_INTEGER"), 512, std::vector<std::uint8_t>(64, 7))},
       {"ODDBITS.IMG", labelled(2, 4, 12, "UNSIGNED_INTEGER", 64)},
@@ -140,8 +142,13 @@ class HostileRun {
 
   void run(int display_type, const std::string& image, const std::string& line,
            const std::string& keys = "q\x1b\r") {
-    const std::string what = "type " + std::to_string(display_type) + " image '" + image +
-                             "' line '" + line.substr(0, 80) + "'";
+    run_lines(display_type, image, {line}, keys);
+  }
+  // The lines one after the other in the same program.
+  void run_lines(int display_type, const std::string& image, const std::vector<std::string>& lines,
+                 const std::string& keys = "q\x1b\r") {
+    std::string what = "type " + std::to_string(display_type) + " image '" + image + "' line";
+    for (const std::string& line : lines) what += " '" + line.substr(0, 80) + "'";
     GuardedHost host;
     Program p{host};
     p.device.set_type(display_type);
@@ -150,7 +157,7 @@ class HostileRun {
     host.type(keys);
     try {
       if (!image.empty()) execute_command_line(p, "FILE " + image);
-      execute_command_line(p, line);
+      for (const std::string& line : lines) execute_command_line(p, line);
       // A batch file may run itself for ever, as the user wrote it; a few rounds show it runs.
       for (int cycle = 0; cycle < 200 && p.state.batch_active(); ++cycle)
         if (run_one_cycle(p) == kExitSlot) break;
@@ -277,6 +284,33 @@ TEST(HostileInput, BrokenTextsForEveryCommandWord) {
   }
   run.run(testing::kVga, "", std::string(5000, 'x'));
   run.run(testing::kVga, "", std::string(1, '\0'));
+}
+
+// Settings that make later commands read absurd lines, then those commands.
+TEST(HostileInput, AbsurdSettingsThenTheCommandsThatUseThem) {
+  const std::vector<std::vector<std::string>> scripts = {
+      {"SET NS=2147483647", "DISPLAY NOP", "HISTOGRAM", "DISPLAY AUT NOP", "LABEL"},
+      {"SET NS=70001 SWAP", "DISPLAY ZOO=9 CEN NOP", "HISTOGRAM CEN", "SAVE OUT.IMG"},
+      {"SET LO=2147483647 HI=-2147483648", "DISPLAY NOP", "HISTOGRAM", "STRETCH"},
+      {"SET LO=-2147483648 HI=2147483647", "DISPLAY NOP", "HISTOGRAM", "HISTOGRAM COL"},
+      {"DISPLAY SL=70000 SS=70000 NOP", "DISPLAY LEF=-2147483648 UP=-2147483648 NOP", "HISTOGRAM CEN",
+       "CURSOR DSL=-1", "DISPLAY CEN NOP"},
+      {"SET REFRESH=ON", "DISPLAY NOP", "SET DISPLAY=VGA320", "REFRESH", "SET DISPLAY=VESA", "REFRESH",
+       "SAVE OUT.IMG REF", "ERASE REF", "REFRESH"},
+      {"SET DISPLAY=CGA", "PALETTE PS=9", "PALETTE EDI", "SET DISPLAY=VESA", "PALETTE DIS", "PALETTE CYC=3 TIM=1"},
+      {"SAVE OUT.IMG BP=1", "FILE OUT.IMG", "DISPLAY NOP", "HISTOGRAM", "SAVE OUT.GIF", "FILE OUT.GIF", "DISPLAY NOP"},
+  };
+  HostileRun run;
+  for (const OddImage& image : odd_images())
+    for (const auto& script : scripts) run.run_lines(testing::kVga, image.name, script);
+}
+
+// Files that never end or block their open are not read as text.
+TEST(HostileInput, DevicesAndPipesAreNotReadAsTextFiles) {
+  HostileRun run;
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  for (const char* word : {"TYPE", "BATCH", "MENU"})
+    for (const char* name : {"/dev/zero", "PIPE"}) run.run(testing::kVga, "", std::string(word) + " " + name);
 }
 
 TEST(HostileInput, KeysNoCommandExpects) {

@@ -138,6 +138,8 @@ TEST(SetCommand, SamplesPerLineAndByteSwapForTheCurrentImage) {
   EXPECT_EQ(s.p.units.unit[0].line_length, 6);
   s.run("SET NS=-4");
   EXPECT_EQ(s.p.units.unit[0].samples, 3);
+  s.run("SET NS=2000000");  // a line longer than the whole file
+  EXPECT_EQ(s.p.units.unit[0].samples, 3);
   s.run("SET SWAP");
   EXPECT_TRUE(s.p.units.unit[0].most_significant_first);
   s.run("SET HI=65535");
