@@ -202,6 +202,8 @@ TEST(SaveCommand, Refusals) {
       {true, "SAVE", "Must give name of image file, (eg. SAVE image.img)"},
       {true, "SAVE " + kept + " BP 12", "Non valid bits per sample"},
       {true, "SAVE " + kept + " NL 0", "Line off image"},
+      {true, "SAVE " + v.scratch.file("NoDir/X.IMG"),
+       "Error opening file : " + v.scratch.file("NoDir/X.IMG")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -210,6 +212,7 @@ TEST(SaveCommand, Refusals) {
     v.host.messages.clear();
     execute_command_line(v.p, c.line);
     EXPECT_TRUE(v.host.shown(c.message));
+    EXPECT_FALSE(v.host.shown(".partial")) << "messages name the file as it was given";
     EXPECT_EQ(std::filesystem::file_size(kept), 3u);
     EXPECT_FALSE(std::filesystem::exists(kept + ".partial"));
   }
