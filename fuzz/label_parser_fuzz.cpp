@@ -4,18 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fuzz_answers.h"
 #include "imagefile/label_reader.h"
-
-namespace {
-
-class EmptyAnswers : public vx::LabelDialogue {
- public:
-  void show_lines(const std::vector<std::string>&) override {}
-  void show_error(std::string_view) override {}
-  std::string ask(std::string_view) override { return {}; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> block(vx::kLabelBlockBytes, 0);
@@ -28,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(out.data(), data + offset, count);
     return count;
   };
-  EmptyAnswers dialogue;
+  vx::fuzz::EmptyAnswers dialogue;
   vx::ImageDescriptor descriptor;
   vx::parse_label(block, descriptor, dialogue, reader);
   return 0;

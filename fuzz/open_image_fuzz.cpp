@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_answers.h"
 #include "imagefile/image_units.h"
 
 namespace {
-
-class EmptyAnswers : public vx::LabelDialogue {
- public:
-  void show_lines(const std::vector<std::string>&) override {}
-  void show_error(std::string_view) override {}
-  std::string ask(std::string_view) override { return {}; }
-};
 
 std::string scratch_name(const char* extension) {
   return "/tmp/vx_open_image_fuzz_" + std::to_string(::getpid()) + extension;
@@ -51,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vx::Allocator allocator;
   vx::MemoryStore store;
   vx::ImageUnits units;
-  EmptyAnswers dialogue;
+  vx::fuzz::EmptyAnswers dialogue;
   vx::OpenResult opened =
       vx::open_image_for_reading(units, allocator, store, 0, path, vx::label_reading_with(dialogue));
   if (opened.message.empty() && !opened.compressed) read_some_lines(units);

@@ -140,11 +140,4 @@ int match_word(std::string_view line, std::string_view word_list) {
   return 0;
 }
 
-std::string to_upper_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 }  // namespace vx

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace vx {
 
 enum class KeywordStatus : std::int16_t { kAbsent = -1, kNoValue = 0, kValue = 1 };
@@ -42,8 +44,5 @@ struct Keyword {
 [[nodiscard]] std::size_t keyword_position(std::string_view line, std::string_view key);
 // 1-based number of the list word the line's first word begins with, 0 for none.
 [[nodiscard]] int match_word(std::string_view line, std::string_view word_list);
-
-// Letters a to z only, as command lines are converted before dispatch.
-[[nodiscard]] std::string to_upper_ascii(std::string_view text);
 
 }  // namespace vx

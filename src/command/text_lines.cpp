@@ -4,21 +4,12 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 
 namespace vx {
 
 namespace {
-
-bool starts_with_no_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // Binary bytes would reach the command line, the screen or the terminal.
 char readable(int c) {
@@ -59,11 +50,11 @@ std::optional<TextLine> read_text_line(std::FILE* file, std::size_t max_chars, b
 }
 
 bool starts_keyword_label(std::string_view text) {
-  return starts_with_no_case(text, "CCSD") || starts_with_no_case(text, "KWEN");
+  return starts_with_ignoring_case(text, "CCSD") || starts_with_ignoring_case(text, "KWEN");
 }
 
 bool is_label_end_line(const TextLine& line) {
-  if (!starts_with_no_case(line.text, "END")) return false;
+  if (!starts_with_ignoring_case(line.text, "END")) return false;
   std::size_t length = line.text.size() + (line.line_end ? 1 : 0);
   return length <= 5 || (line.text.size() > 3 && (line.text[3] == ' ' || line.text[3] == '\t'));
 }

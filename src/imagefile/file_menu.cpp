@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 #include "support/stops.h"
 #include "support/menu_input.h"
@@ -35,13 +36,11 @@ MenuEntry make_entry(Allocator& allocator, std::string_view name, bool directory
   return entry;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // By name without regard to case; names that differ only in case keep byte order.
 bool name_before(const MenuEntry& a, const MenuEntry& b) {
   std::string_view x = a.text();
   std::string_view y = b.text();
-  auto less = [](char l, char r) { return upper(l) < upper(r); };
+  auto less = [](char l, char r) { return upper_ascii(l) < upper_ascii(r); };
   if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), less)) return true;
   if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), less)) return false;
   return x < y;
@@ -184,7 +183,7 @@ std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& alloca
     } else if (first == 'D' || first == 'd') {
       std::string drive = screen.ask("Please enter letter of desired drive (ex. A)");
       if (!drive.empty() && std::isalpha(static_cast<unsigned char>(drive.front())) != 0) {
-        (void)select_drive(upper(drive.front()));
+        (void)select_drive(upper_ascii(drive.front()));
         path = read_current_path("Directory lookup failure");
         relisted = true;
       }
@@ -199,7 +198,7 @@ std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& alloca
 bool change_to_path(std::string_view dos_path) {
   std::size_t drive_part = 0;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    (void)select_drive(upper(dos_path[0]));
+    (void)select_drive(upper_ascii(dos_path[0]));
     drive_part = 2;
   }
   std::size_t last = dos_path.find_last_of("\\/");

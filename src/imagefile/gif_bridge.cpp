@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -22,9 +23,8 @@ void GifEncoderCloser::operator()(GifFileType* gif) const {
 }
 
 bool names_gif(std::string_view path) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   for (std::size_t i = 0; i + 4 <= path.size(); ++i)
-    if (path[i] == '.' && upper(path[i + 1]) == 'G' && upper(path[i + 2]) == 'I' && upper(path[i + 3]) == 'F')
+    if (path[i] == '.' && upper_ascii(path[i + 1]) == 'G' && upper_ascii(path[i + 2]) == 'I' && upper_ascii(path[i + 3]) == 'F')
       return true;
   return false;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ascii_case.h"
+
 namespace vx {
 namespace {
 
@@ -157,10 +159,7 @@ LabelField<std::string> LabelText::string(std::string_view key, std::string_view
   LabelValue found = lookup(key);
   LabelField<std::string> field{std::string(fallback), found.status, found.in_bytes};
   if (found.status >= kLabelFound) {
-    field.value = std::move(found.value);
-    for (char& c : field.value) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    field.value = to_upper_ascii(found.value);
   }
   return field;
 }

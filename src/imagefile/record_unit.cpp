@@ -67,8 +67,10 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   slot.name = std::string(path);
   std::string linux_path = resolve_path(path);
   bool writing = upper(mode) == 'W';
-  // A new output file need not exist yet; anything else must be an ordinary file.
-  bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && ::access(linux_path.c_str(), F_OK) != 0));
+  // A new output file need not exist yet and output may go to a device such as
+  // /dev/null; anything else must be an ordinary file (a pipe could hang).
+  bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
+  bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && new_or_device));
   UnitFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
   if (!file) return {"Error opening file : " + slot.name};
   if (writing) {

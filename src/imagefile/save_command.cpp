@@ -6,6 +6,7 @@
 
 #include "command/keywords.h"
 #include "command/program.h"
+#include "display/display_window.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/gif_bridge.h"
 #include "imagefile/replaced_file.h"
@@ -75,6 +76,13 @@ bool is_area_keyword(std::string_view word) {
   return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
 
+void cut_to_screen(std::int32_t& first, std::int32_t& count, std::int32_t screen) {
+  const std::int32_t on_screen = std::max(first, 1);
+  const std::int64_t left = std::int64_t{count} - (on_screen - first);
+  count = static_cast<std::int32_t>(std::clamp<std::int64_t>(cut_at_edge(on_screen, left, screen), INT16_MIN, INT16_MAX));
+  first = on_screen;
+}
+
 SaveArea save_area(const Program& p, std::string_view keywords) {
   SaveArea area;
   area.first_line = get_integer(keywords, "SL", 1).value;
@@ -88,6 +96,9 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
   area.samples = get_integer(keywords, "NS", samples).value;
   const std::int16_t bits = p.device.colours() == 256 ? 8 : p.device.colours() == 16 ? 4 : 1;
   area.sample_bits = get_integer(keywords, "BP", bits).value;
+  // Only the screen has levels: the rows and columns of the area beyond it are left out.
+  cut_to_screen(area.first_line, area.lines, p.device.lines());
+  cut_to_screen(area.first_sample, area.samples, p.device.samples());
   return area;
 }
 

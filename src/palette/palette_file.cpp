@@ -10,6 +10,7 @@
 #include <span>
 
 #include "imagefile/replaced_file.h"
+#include "platform/ascii_case.h"
 #include "palette/pseudo_colour.h"
 #include "palette/text_rows.h"
 
@@ -36,20 +37,10 @@ constexpr std::int64_t kLblsizeHeaderBytes = 1024;
 constexpr std::size_t kLblsizePlaneBytes = 1024;
 constexpr int kMaximumRows = 256;
 
-bool begins_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 // The label ends at "END" alone (at most 5 characters) or "END" and a blank,
 // so that END_OBJECT does not end it.
 bool label_end(std::string_view line) {
-  return begins_ignoring_case(line, "END") && (line.size() <= 5 || line[3] == ' ');
+  return starts_with_ignoring_case(line, "END") && (line.size() <= 5 || line[3] == ' ');
 }
 
 // Black with a white last entry: what a file gives before its rows are read.
@@ -128,9 +119,9 @@ std::string read_palette(LineSource& source, int colours, PaletteColours& palett
   source.next_line(first);
   PaletteColours result = cleared(palette, colours);
   std::string message;
-  if (begins_ignoring_case(first, "CCSD") || begins_ignoring_case(first, "KWEN")) {
+  if (starts_with_ignoring_case(first, "CCSD") || starts_with_ignoring_case(first, "KWEN")) {
     message = read_text_table(source, colours, result);
-  } else if (begins_ignoring_case(first, "LBLS")) {
+  } else if (starts_with_ignoring_case(first, "LBLS")) {
     message = read_lblsize(source, colours, result);
   }
   if (message.empty()) palette = result;

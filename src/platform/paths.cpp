@@ -8,18 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ascii_case.h"
+
 namespace vx {
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -27,7 +20,7 @@ bool exists(const std::string& path) {
 }
 
 bool has_drive(std::string_view dos_path) {
-  return dos_path.size() >= 2 && dos_path[1] == ':' && upper(dos_path[0]) >= 'A' && upper(dos_path[0]) <= 'Z';
+  return dos_path.size() >= 2 && dos_path[1] == ':' && upper_ascii(dos_path[0]) >= 'A' && upper_ascii(dos_path[0]) <= 'Z';
 }
 
 struct DirCloser {
@@ -126,7 +119,7 @@ std::string private_temporary_directory() {
 }  // namespace
 
 std::string drive_directory(char letter) {
-  char drive = upper(letter);
+  char drive = upper_ascii(letter);
   if (drive < 'A' || drive > 'Z') return {};
   std::string variable = std::string("VXDRIVE_") + drive;
   const char* value = std::getenv(variable.c_str());
@@ -171,6 +164,11 @@ bool is_ordinary_file(const std::string& linux_path) {
   return ::stat(linux_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool is_character_device(const std::string& linux_path) {
+  struct stat info {};
+  return ::stat(linux_path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 bool change_directory(std::string_view dos_path) {
   std::string path = resolve_path(dos_path);
   return !path.empty() && ::chdir(path.c_str()) == 0;
@@ -185,7 +183,7 @@ bool glob_matches(std::string_view mask, std::string_view name) {
   std::size_t star = std::string_view::npos;
   std::size_t resume = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || upper(mask[m]) == upper(name[n]))) {
+    if (m < mask.size() && (mask[m] == '?' || upper_ascii(mask[m]) == upper_ascii(name[n]))) {
       ++m;
       ++n;
     } else if (m < mask.size() && mask[m] == '*') {

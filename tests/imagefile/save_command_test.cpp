@@ -64,6 +64,9 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
       {4, 300, 400, "BP 16", 1, 1, 200, 320, 16, "wide.img"},
       {4, 30, 40, "BP 32", 1, 1, 30, 40, 32, "deep.img"},
       {4, 150, 100, "", 1, 1, 150, 100, 8, "Colour.Gif"},
+      // Only the screen has levels: an area past its edges is cut there.
+      {4, 150, 100, "SL=-5 SS=-9 NL=32767 NS=32767", 1, 1, 200, 320, 8, "past.img"},
+      {4, 150, 100, "SS 300 NS 100", 1, 300, 150, 21, 8, "edge.img"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.keywords);
@@ -202,6 +205,7 @@ TEST(SaveCommand, Refusals) {
       {true, "SAVE", "Must give name of image file, (eg. SAVE image.img)"},
       {true, "SAVE " + kept + " BP 12", "Non valid bits per sample"},
       {true, "SAVE " + kept + " NL 0", "Line off image"},
+      {true, "SAVE " + kept + " SL 201", "Line off image"},
       {true, "SAVE " + v.scratch.file("NoDir/X.IMG"),
        "Error opening file : " + v.scratch.file("NoDir/X.IMG")},
   };

@@ -131,6 +131,11 @@ class HostileRun {
       scratch_.write(image.name, std::string(image.bytes.begin(), image.bytes.end()));
     scratch_.write("LOOP.CMD", "BATCH LOOP.CMD\n");
     scratch_.write("SELF.MNU", "MENU SELF.MNU\n\n\n");
+    const std::string junk = std::string(5000, 'D') + "\nDISPLAY SL=\"\n\x01\x02\xff\r\n;\nPAUSE 32767\nPAUSE -5\n" +
+                             "SELECT 99999\nCCSD\n" + std::string(3000, '\0') + "\nEND\nHISTOGRAM";
+    scratch_.write("JUNK.CMD", junk);
+    scratch_.write("JUNK.MNU", junk);
+    scratch_.write("LABEL.CMD", "CCSD3ZF0000100000001\nNO END LINE\n");
   }
 
   void run(int display_type, const std::string& image, const std::string& line,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,22 @@ TEST(Subimage, UnsignedSamplesStayUnsigned) {
     std::size_t at = label.size() + 2 * i;
     EXPECT_EQ(out[at] | (out[at + 1] << 8), words[i]);
   }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(Subimage, OutputMayGoToADeviceButNotToAPipe) {
+  testing::ScratchDirectory dir;
+  dir.write("IN.IMG", labelled(make_picture(4, 6, 8)));
+  EXPECT_EQ(run_subimage(dir, "IN.IMG\n/dev/null\n\n\n\n\n\n\n").status, 0);
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  ProgramRun piped = run_subimage(dir, "IN.IMG\n" + dir.file("PIPE") + "\n\n\n\n\n\n\n");
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_NE(piped.transcript.find("Error opening file"), std::string::npos) << piped.transcript;
 }
 
 }  // namespace
