@@ -38,4 +38,10 @@ std::string ReplacedFile::commit() {
   return {};
 }
 
+std::string ReplacedFile::as_target(std::string message, std::string_view target_name) const {
+  std::size_t at = message.find(temporary_);
+  if (at != std::string::npos) message.replace(at, temporary_.size(), target_name);
+  return message;
+}
+
 }  // namespace vx

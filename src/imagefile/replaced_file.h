@@ -22,6 +22,8 @@ class ReplacedFile {
   [[nodiscard]] const std::string& temporary_path() const { return temporary_; }
   // Renames the temporary file over the target; a message when that fails.
   [[nodiscard]] std::string commit();
+  // A message about the temporary file, naming the target as the user gave it.
+  [[nodiscard]] std::string as_target(std::string message, std::string_view target_name) const;
 
  private:
   std::string target_;

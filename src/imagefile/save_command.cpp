@@ -162,7 +162,7 @@ void save_command(Program& p) {
                              {area.lines, area.samples, gif ? 8 : area.sample_bits},
                              p.device.palette_in_force(), p.device.colours());
   if (!message.empty()) {
-    p.messages.print_on(MessageLine::kTop, message);
+    p.messages.print_on(MessageLine::kTop, target.as_target(message, name.typed));
     return;
   }
   message = write_screen_lines(p, area, gif);

@@ -46,7 +46,7 @@ class Session {
     std::string closed_out = close_image(units_, 1);
     if (message.empty()) message = closed_in.empty() ? closed_out : closed_in;
     if (message.empty()) message = target.commit();
-    return message.empty() ? 0 : fail(message);
+    return message.empty() ? 0 : fail(target.as_target(message, output));
   }
 
  private:

@@ -190,6 +190,26 @@ TEST(SaveCommand, RefreshCopiesTheScreenIntoTheRefreshBuffer) {
   v.p.refresh.release();
 }
 
+// A pipe would hold the save until something read it; neither it nor a
+// directory of the name is removed to make room.
+TEST(SaveCommand, PipesAndDirectoriesAreNotReplaced) {
+  Viewer v(4);
+  v.open(10, 10);
+  ASSERT_EQ(::mkfifo(v.scratch.file("PIPE.GIF").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(v.scratch.file("PIPE.IMG").c_str(), 0600), 0);
+  std::filesystem::create_directory(v.scratch.file("FOLDER.GIF"));
+  for (const char* name : {"PIPE.GIF", "PIPE.IMG", "FOLDER.GIF"}) {
+    SCOPED_TRACE(name);
+    v.host.messages.clear();
+    execute_command_line(v.p, "SAVE " + v.scratch.file(name));
+    EXPECT_FALSE(v.host.shown("Image saved to file"));
+    EXPECT_TRUE(v.host.shown("Error"));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(v.scratch.file("PIPE.GIF")));
+  EXPECT_TRUE(std::filesystem::is_fifo(v.scratch.file("PIPE.IMG")));
+  EXPECT_TRUE(std::filesystem::is_directory(v.scratch.file("FOLDER.GIF")));
+}
+
 TEST(SaveCommand, Refusals) {
   struct Case {
     bool image_open;
@@ -206,6 +226,8 @@ TEST(SaveCommand, Refusals) {
       {true, "SAVE " + kept + " BP 12", "Non valid bits per sample"},
       {true, "SAVE " + kept + " NL 0", "Line off image"},
       {true, "SAVE " + kept + " SL 201", "Line off image"},
+      {true, "SAVE " + v.scratch.file("NoDir/X.IMG"),
+       "Error opening file : " + v.scratch.file("NoDir/X.IMG")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -214,6 +236,7 @@ TEST(SaveCommand, Refusals) {
     v.host.messages.clear();
     execute_command_line(v.p, c.line);
     EXPECT_TRUE(v.host.shown(c.message));
+    EXPECT_FALSE(v.host.shown(".partial")) << "messages name the file as it was given";
     EXPECT_EQ(std::filesystem::file_size(kept), 3u);
     EXPECT_FALSE(std::filesystem::exists(kept + ".partial"));
   }
