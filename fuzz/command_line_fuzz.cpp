@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "command/command_loop.h"
@@ -62,8 +63,18 @@ std::string label(int lines, int samples, int bits, const char* type) {
   return text;
 }
 
+// The scratch directory, current while the target runs and removed at its exit.
+struct Scratch {
+  fs::path path;
+  ~Scratch() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& scratch() {
-  static const fs::path path = [] {
+  static const Scratch made{[] {
     fs::path where = fs::temp_directory_path() / ("vx_command_line_fuzz_" + std::to_string(::getpid()));
     fs::create_directories(where);
     fs::current_path(where);
@@ -76,8 +87,8 @@ const fs::path& scratch() {
     }};
     for (const auto& [name, bytes] : images) std::ofstream(where / name, std::ios::binary) << bytes;
     return where;
-  }();
-  return path;
+  }()};
+  return made.path;
 }
 
 bool safe_line(const std::string& line) {
