@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "imagefile/gif_bridge.h"
 #include "imagefile/unit_buffer.h"
@@ -244,13 +246,51 @@ bool copy_interlaced(ImageUnits& units, const StoreBlock& block) {
   return true;
 }
 
+// A long run of a disk file read by a few threads at once, each into its own
+// band of out: filling fresh memory costs more than reading cached file
+// pages, and several cores share that cost. True when every byte came in.
+bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+  constexpr std::size_t kBandAlignment = std::size_t{2} << 20;  // a huge page
+  constexpr std::size_t kSmallestBand = std::size_t{16} << 20;
+  constexpr std::size_t kMostBands = 4;
+  std::size_t bands = std::min({out.size() / kSmallestBand, kMostBands,
+                                std::max<std::size_t>(std::thread::hardware_concurrency(), 1)});
+  if (bands < 2 || units.records.record_size(unit) != kDiskRecordBytes)
+    return read_file_run(units, unit, offset, out) == out.size();
+  const std::size_t band = (out.size() / bands + kBandAlignment - 1) / kBandAlignment * kBandAlignment;
+  // Settles the unit's blocking test before the readers share it.
+  (void)units.records.data_bytes(unit);
+  std::vector<char> complete(bands, 0);
+  auto read_band = [&](std::size_t k) noexcept {
+    std::size_t first = std::min(k * band, out.size());
+    std::span<std::uint8_t> part = out.subspan(first, std::min(band, out.size() - first));
+    try {
+      complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) == part.size();
+    } catch (const std::bad_alloc&) {
+      complete[k] = 0;  // the image is then read from the file instead
+    }
+  };
+  {
+    std::vector<std::jthread> readers;
+    for (std::size_t k = 1; k < bands; ++k) {
+      try {
+        readers.emplace_back(read_band, k);
+      } catch (const std::system_error&) {
+        read_band(k);  // no thread to be had: read it here
+      }
+    }
+    read_band(0);
+  }
+  return std::all_of(complete.begin(), complete.end(), [](char done) { return done != 0; });
+}
+
 bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
   const UnitDescriptor& d = units.unit[0];
   // Lines that follow each other without gaps come in as one run.
   if (!d.gif && d.prefix_bytes == 0 && d.line_length == d.samples) {
     std::span<std::uint8_t> whole = units.store->writable_view(block);
     std::optional<std::int64_t> start = sample_offset(d, 1, 1);
-    return start && read_file_run(units, 0, *start, whole) == whole.size();
+    return start && read_file_run_in_bands(units, 0, *start, whole);
   }
   auto row = std::span(line_buffer.data(), line_buffer.size());
   for (std::int32_t line = 1; line <= d.lines; ++line) {

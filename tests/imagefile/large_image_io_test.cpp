@@ -1,5 +1,5 @@
 // Whole-image reads and record writes of the sizes where they take their fast
-// paths: the memory copy read as one run, output records gathered in a stream.
+// paths: the memory copy read in bands, output records gathered in a stream.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +16,8 @@ using testing::pattern_byte;
 using testing::ScratchDirectory;
 using testing::ScriptedDialogue;
 
-TEST(LargeImageMemoryCopy, HoldsEveryByteOfALargeImage) {
-  // 36 MB of samples from byte 6000 on: the run starts inside a record.
+TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBands) {
+  // 36 MB of samples from byte 6000 on: the bands start inside records.
   constexpr int kSide = 6000;
   const std::string label =
       "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 6000\r\nLABEL_RECORDS = 1\r\n"
