@@ -13,7 +13,8 @@
 #   open_in_process the same open timed inside one process (Google Benchmark),
 #                  against a read loop like cat's: the open without program start
 #   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
-#                  against cat writing a copy, and cat to /dev/null (1.5)
+#                  against cat writing a copy (1.5)
+#   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.5)
 #   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
 #                  8192 x 8192 image (the same: independent of the image size)
 #
@@ -122,11 +123,12 @@ PY
 rm -f OPEN8.IMG
 
 # Every answer after the names is Enter: the whole image, every line and
-# sample. Output goes to a file (devices are not opened as images), so the
-# fair reference is cat writing a copy; cat to /dev/null is shown beside it.
+# sample. Into a file, against cat writing a copy; into /dev/null, against cat
+# to /dev/null.
 printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_big
+printf 'BIG8.IMG\n/dev/null\n\n\n\n\n\n\n' > answers_null
 compare subimage_whole "$subimage < answers_big > /dev/null" "cat BIG8.IMG > COPY8.IMG" "cat > file" 1.5
-compare subimage_whole "$subimage < answers_big > /dev/null" "$cat_cmd" "cat > /dev/null" 1.5
+compare subimage_null "$subimage < answers_null > /dev/null" "$cat_cmd" "cat > /dev/null" 1.5
 cmp -s <(tail -c $((8192 * 8192)) BIG8.IMG) <(tail -c $((8192 * 8192)) CUT8.IMG) ||
   { echo "subimage_whole: the samples written differ from the input"; exit 1; }
 

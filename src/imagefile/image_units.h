@@ -50,7 +50,7 @@ struct GifFileType;
 namespace vx {
 
 inline constexpr std::size_t kReadBufferBytes = 30720;
-inline constexpr std::size_t kWriteBufferBytes = 8192;
+inline constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 20;
 
 struct UnitDescriptor {
   std::int64_t buffer_start_record = 0;
