@@ -54,7 +54,10 @@ class ChildProcess {
     }
   }
 
+  // A child that ends before reading all of it (a refused option) closes its
+  // input: the write then fails with EPIPE instead of killing the test.
   void write_input(const std::string& text) {
+    ::signal(SIGPIPE, SIG_IGN);
     std::size_t done = 0;
     while (done < text.size()) {
       ssize_t wrote = write(input_, text.data() + done, text.size() - done);
