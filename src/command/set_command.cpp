@@ -26,16 +26,8 @@ Keyword<std::int32_t> either(const Program& p, const char* key, const char* othe
   return k;
 }
 
-// A keyword's value as typed (names keep their case), status as usual.
-Keyword<std::string> typed_text(const Program& p, std::string_view key) {
-  Keyword<std::string> k = get_text(p.command_line, key, "");
-  if (!k.has_value() || to_upper_ascii(p.typed_line) != p.command_line) return k;
-  std::size_t after = keyword_position(p.command_line, key) + key.size();
-  return get_text(p.command_line.substr(0, after) + p.typed_line.substr(after), key, "");
-}
-
 void set_name(const Program& p, std::string_view key, std::string& field, const char* built_in) {
-  Keyword<std::string> k = typed_text(p, key);
+  Keyword<std::string> k = get_typed_text(p.command_line, p.typed_line, key, "");
   if (k.has_value()) {
     field = k.value;
   } else if (k.present()) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "imagefile/label_steps.h"
+#include "platform/ascii_case.h"
 
 namespace vx {
 namespace {
@@ -12,8 +13,7 @@ constexpr std::int64_t kFitsBlockBytes = 2880;
 // END in the keyword field, the rest of the field blank: a card named
 // ENDTIME or END_DATE does not end the header.
 bool is_end_card(const std::uint8_t* card) {
-  auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-  if (upper(card[0]) != 'E' || upper(card[1]) != 'N' || upper(card[2]) != 'D') return false;
+  if (!starts_with_ignoring_case({reinterpret_cast<const char*>(card), 3}, "END")) return false;
   constexpr int kKeywordField = 8;
   for (int i = 3; i < kKeywordField; ++i)
     if (card[i] != ' ' && card[i] != 0) return false;

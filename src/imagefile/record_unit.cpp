@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -19,13 +20,8 @@ constexpr std::size_t kWriteStreamBytes = std::size_t{1} << 20;
 constexpr std::int64_t kQuickLookData = 1892;
 constexpr std::int64_t kQuickLookBlock = 2048;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i)
-    if (upper(text[text.size() - tail.size() + i]) != upper(tail[i])) return false;
-  return true;
+  return text.size() >= tail.size() && same_ignoring_case(text.substr(text.size() - tail.size()), tail);
 }
 
 bool valid_unit(int unit) { return unit >= 0 && unit < kUnitCount; }
@@ -56,7 +52,7 @@ std::int64_t file_size(std::FILE* file) {
 }  // namespace
 
 bool is_cdrom_name(std::string_view path) {
-  return path.size() >= 3 && upper(path[0]) == 'C' && upper(path[1]) == 'D' && path[2] == ':';
+  return path.size() >= 3 && upper_ascii(path[0]) == 'C' && upper_ascii(path[1]) == 'D' && path[2] == ':';
 }
 
 UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
@@ -66,7 +62,7 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   if (is_cdrom_name(path)) return open_cdrom(slot, path, mode);
   slot.name = std::string(path);
   std::string linux_path = resolve_path(path);
-  bool writing = upper(mode) == 'W';
+  bool writing = upper_ascii(mode) == 'W';
   // A new output file need not exist yet and output may go to a device such as
   // /dev/null; anything else must be an ordinary file (a pipe could hang).
   bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
