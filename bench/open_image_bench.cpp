@@ -28,15 +28,17 @@ const std::string& image_path() {
   static const std::string path = [] {
     const char* given = std::getenv("VX_BENCH_IMAGE");
     std::string name = given != nullptr ? given : "/tmp/vx_bench_8192.img";
-    std::string label = "RECORD_BYTES = 8192\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n"
-                        "  LINES = 8192\r\n  LINE_SAMPLES = 8192\r\n  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
+    std::string label =
+        "RECORD_BYTES = 8192\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n"
+        "  LINES = 8192\r\n  LINE_SAMPLES = 8192\r\n  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
     std::vector<char> line(kSide, ' ');
     std::copy(label.begin(), label.end(), line.begin());
     std::FILE* file = std::fopen(name.c_str(), "wb");
     if (file == nullptr) std::abort();
     std::fwrite(line.data(), 1, line.size(), file);
     for (int l = 0; l < kSide; ++l) {
-      for (int s = 0; s < kSide; ++s) line[static_cast<std::size_t>(s)] = static_cast<char>((l + s) & 0xFF);
+      for (int s = 0; s < kSide; ++s)
+        line[static_cast<std::size_t>(s)] = static_cast<char>((l + s) & 0xFF);
       std::fwrite(line.data(), 1, line.size(), file);
     }
     std::fclose(file);
@@ -52,7 +54,8 @@ void BM_OpenWithMemoryCopy(benchmark::State& state) {
   NoQuestions dialogue;
   vx::LabelReading reading = vx::label_reading_with(dialogue);
   for (auto _ : state) {
-    vx::OpenResult opened = vx::open_image_for_reading(units, allocator, store, 0, image_path(), reading);
+    vx::OpenResult opened =
+        vx::open_image_for_reading(units, allocator, store, 0, image_path(), reading);
     if (!opened.message.empty() || !vx::has_memory_copy(units)) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(units.memory);
     static_cast<void>(vx::close_image(units, 0));

@@ -54,10 +54,12 @@ class FuzzHost : public vx::testing::ScriptedHost {
 };
 
 std::string label(int lines, int samples, int bits, const char* type) {
-  std::string text = "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 256\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\n"
-                     "OBJECT = IMAGE\r\n  LINES = " + std::to_string(lines) + "\r\n  LINE_SAMPLES = " +
-                     std::to_string(samples) + "\r\n  SAMPLE_BITS = " + std::to_string(bits) +
-                     "\r\n  SAMPLE_TYPE = " + type + "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
+  std::string text =
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 256\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\n"
+      "OBJECT = IMAGE\r\n  LINES = " +
+      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
+      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\n  SAMPLE_TYPE = " + type +
+      "\r\nEND_OBJECT = IMAGE\r\nEND\r\n";
   text.resize(256, ' ');
   for (int i = 0; i < 600; ++i) text.push_back(static_cast<char>(i * 37 % 251));
   return text;
@@ -75,7 +77,8 @@ struct Scratch {
 
 const fs::path& scratch() {
   static const Scratch made{[] {
-    fs::path where = fs::temp_directory_path() / ("vx_command_line_fuzz_" + std::to_string(::getpid()));
+    fs::path where =
+        fs::temp_directory_path() / ("vx_command_line_fuzz_" + std::to_string(::getpid()));
     fs::create_directories(where);
     fs::current_path(where);
     ::setenv("VXDRIVE_C", where.c_str(), 1);
@@ -116,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.device.set_type(data[0] % vx::kDisplayTypeCount);
   p.device.set_graphics_mode();
   p.messages.set_position(p.device.text_sizes().normal + 5, 1);
-  static constexpr std::array<const char*, 5> kImages{"", "FILE A.IMG", "FILE W.IMG", "FILE R.IMG", "FILE B.IMG"};
+  static constexpr std::array<const char*, 5> kImages{"", "FILE A.IMG", "FILE W.IMG", "FILE R.IMG",
+                                                      "FILE B.IMG"};
   try {
     if (const char* file = kImages[(data[0] / vx::kDisplayTypeCount) % kImages.size()]; *file != 0)
       vx::execute_command_line(p, file);

@@ -26,7 +26,8 @@ void read_some_lines(vx::ImageUnits& units) {
   if (count < 1) return;
   std::vector<std::uint8_t> run(static_cast<std::size_t>(vx::sample_bytes(bits, count)));
   std::vector<std::int32_t> values(static_cast<std::size_t>(count));
-  for (std::int32_t line : {1, image.lines / 2, image.lines, image.lines < INT32_MAX ? image.lines + 1 : image.lines}) {
+  for (std::int32_t line :
+       {1, image.lines / 2, image.lines, image.lines < INT32_MAX ? image.lines + 1 : image.lines}) {
     static_cast<void>(vx::read_samples(units, 0, line, 1, count, run));
     static_cast<void>(vx::read_line_values(units, 0, line, 1, count, values));
   }
@@ -46,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vx::MemoryStore store;
   vx::ImageUnits units;
   vx::fuzz::EmptyAnswers dialogue;
-  vx::OpenResult opened =
-      vx::open_image_for_reading(units, allocator, store, 0, path, vx::label_reading_with(dialogue));
+  vx::OpenResult opened = vx::open_image_for_reading(units, allocator, store, 0, path,
+                                                     vx::label_reading_with(dialogue));
   if (opened.message.empty() && !opened.compressed) read_some_lines(units);
   static_cast<void>(vx::close_image(units, 0));
   std::remove(path.c_str());

@@ -165,7 +165,8 @@ bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& sca
   return count_window_lines(p, w, [&](std::int32_t line) {
     return count_in_pieces(w, [&](const Piece& piece) {
       auto part = values.first(static_cast<std::size_t>(piece.samples));
-      std::string message = read_line_values(p.units, 0, line, piece.first_sample, piece.samples, part);
+      std::string message =
+          read_line_values(p.units, 0, line, piece.first_sample, piece.samples, part);
       if (message.empty()) count_values(part, w.step, piece.counted, scale, counts);
       return message;
     });

@@ -52,7 +52,8 @@ CountWindow displayed_window(const ShownWindow& shown, Extent source, Extent scr
   std::int64_t screen_line = std::max(shown.screen_line, 1);
   std::int64_t screen_sample = std::max(shown.screen_sample, 1);
   std::int64_t screen_lines = cut_at_edge(screen_line, zoom * lines.count / step, screen.lines);
-  std::int64_t screen_samples = cut_at_edge(screen_sample, zoom * samples.count / step, screen.samples);
+  std::int64_t screen_samples =
+      cut_at_edge(screen_sample, zoom * samples.count / step, screen.samples);
   lines.count = step * screen_lines / zoom;
   samples.count = step * screen_samples / zoom;
   return make_window(lines, samples, step, screen_lines / zoom, screen_samples / zoom);

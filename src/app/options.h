@@ -12,8 +12,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string screenshot_path;          // PNG written when the run ends
-  std::vector<std::string> arguments;   // the first one is the start-up command's
+  std::string screenshot_path;         // PNG written when the run ends
+  std::vector<std::string> arguments;  // the first one is the start-up command's
 };
 
 // Reads the words after the program name; answers a message for an unknown

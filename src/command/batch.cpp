@@ -68,7 +68,8 @@ void batch_command(Program& p) {
     p.state.batch_stack.clear();
     p.state.select_file.reset();
     p.state.batch_abort_request = false;
-    p.messages.print_on(MessageLine::kTop, "Batch files nested more than 10 deep, batch run stopped.");
+    p.messages.print_on(MessageLine::kTop,
+                        "Batch files nested more than 10 deep, batch run stopped.");
     return;
   }
   OwnedFile file = open_text(name, "r");
@@ -82,7 +83,8 @@ void batch_command(Program& p) {
 
 BatchLine read_batch_line(Program& p) {
   std::optional<TextLine> read;
-  if (!p.state.batch_abort_request) read = read_text_line(p.state.batch_stack.back().get(), kCommandLineMax, true);
+  if (!p.state.batch_abort_request)
+    read = read_text_line(p.state.batch_stack.back().get(), kCommandLineMax, true);
   BatchLine line{"DONE", false};
   if (read) {
     line.text = without_carriage_return(std::move(read->text));

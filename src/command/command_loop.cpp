@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "command/batch.h"
 #include "command/command_table.h"
 #include "command/keywords.h"
-#include "command/batch.h"
 #include "command/shutdown.h"
 #include "command/startup.h"
 #include "display/text_drawing.h"

@@ -67,6 +67,8 @@ const std::array<CommandEntry, 41>& command_table() {
 
 int command_slot(std::string_view line) { return match_word(line, kCommandNames); }
 
-void not_implemented_command(Program& p) { p.messages.print_on(MessageLine::kTop, "Not implemented yet."); }
+void not_implemented_command(Program& p) {
+  p.messages.print_on(MessageLine::kTop, "Not implemented yet.");
+}
 
 }  // namespace vx

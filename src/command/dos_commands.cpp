@@ -9,8 +9,8 @@
 #include "command/command_loop.h"
 #include "command/command_table.h"
 #include "command/keywords.h"
-#include "command/text_mode.h"
 #include "command/text_lines.h"
+#include "command/text_mode.h"
 #include "platform/child_process.h"
 #include "platform/paths.h"
 
@@ -61,7 +61,8 @@ void list_directory(Program& p, const std::string& argument) {
   };
   std::vector<Row> rows;
   std::error_code error;
-  for (fs::directory_iterator it(listing.directory, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(listing.directory, error), end; !error && it != end;
+       it.increment(error)) {
     std::string name = it->path().filename().string();
     if (!mask_matches(listing.mask, name)) continue;
     std::error_code kind_error;
@@ -70,7 +71,8 @@ void list_directory(Program& p, const std::string& argument) {
     rows.push_back({name, directory, kind_error ? 0 : bytes});
   }
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
-  p.host.console_write("\n Directory of " + fs::absolute(listing.directory, error).string() + "\n\n");
+  p.host.console_write("\n Directory of " + fs::absolute(listing.directory, error).string() +
+                       "\n\n");
   if (rows.empty()) {
     p.host.console_write("File not found\n");
     return;
@@ -78,7 +80,8 @@ void list_directory(Program& p, const std::string& argument) {
   for (const Row& row : rows) {
     std::string size = row.directory ? "<DIR>" : std::to_string(row.bytes);
     std::string name = printable(row.name);
-    p.host.console_write(name + std::string(name.size() < 24 ? 24 - name.size() : 1, ' ') + size + "\n");
+    p.host.console_write(name + std::string(name.size() < 24 ? 24 - name.size() : 1, ' ') + size +
+                         "\n");
   }
   p.host.console_write("        " + std::to_string(rows.size()) + " File(s)\n");
 }
@@ -96,15 +99,22 @@ void type_file(Program& p, const std::string& argument) {
 // The operating system's answer to a failed start, in the program's words.
 const char* start_error_text(int error_number) {
   switch (error_number) {
-    case EINVAL: return "Bad function.";
+    case EINVAL:
+      return "Bad function.";
     case ENOENT:
-    case ENOTDIR: return "Program file not found.";
+    case ENOTDIR:
+      return "Program file not found.";
     case EACCES:
-    case EPERM: return "Access to program file denied.";
-    case ENOMEM: return "Insufficient memory to run program.";
-    case E2BIG: return "Bad environment.";
-    case ENOEXEC: return "Bad format.";
-    default: return "Unexpected error code.";
+    case EPERM:
+      return "Access to program file denied.";
+    case ENOMEM:
+      return "Insufficient memory to run program.";
+    case E2BIG:
+      return "Bad environment.";
+    case ENOEXEC:
+      return "Bad format.";
+    default:
+      return "Unexpected error code.";
   }
 }
 
@@ -160,7 +170,8 @@ void system_command(Program& p) {
   const int slot = command_slot(p.command_line);
   KeptPicture picture = leave_picture(p);
   ClosedImage image = close_image_for_escape(p);
-  if (const char* browse = std::getenv("VXBROWSE")) p.state.swap_file = std::string(browse) + "VANTSWAP.FIL";
+  if (const char* browse = std::getenv("VXBROWSE"))
+    p.state.swap_file = std::string(browse) + "VANTSWAP.FIL";
   int error_number = run_in_text_mode(p, slot);
   restore_graphics(p, picture);
   reopen_image(p, image);

@@ -17,6 +17,7 @@ enum class FileMenuMode { kImage, kPalette };
 // FILE without a name or with a mask: a mask's drive and directory are made
 // current and its last part becomes the image mask, which is restored when
 // the user leaves without a choice. Messages are shown here.
-[[nodiscard]] std::optional<std::string> choose_image_file(Program& p, const std::string& mask_or_empty);
+[[nodiscard]] std::optional<std::string> choose_image_file(Program& p,
+                                                           const std::string& mask_or_empty);
 
 }  // namespace vx

@@ -9,12 +9,18 @@ namespace {
 
 bool pauses_on(PauseWhen when, int lines) {
   switch (when) {
-    case PauseWhen::kNever: return false;
-    case PauseWhen::kAtMost200: return lines <= 200;
-    case PauseWhen::kOver200AtMost400: return lines > 200 && lines <= 400;
-    case PauseWhen::kAtMost200OrOver400: return lines <= 200 || lines > 400;
-    case PauseWhen::kUnder300: return lines < 300;
-    case PauseWhen::kUnder400: return lines < 400;
+    case PauseWhen::kNever:
+      return false;
+    case PauseWhen::kAtMost200:
+      return lines <= 200;
+    case PauseWhen::kOver200AtMost400:
+      return lines > 200 && lines <= 400;
+    case PauseWhen::kAtMost200OrOver400:
+      return lines <= 200 || lines > 400;
+    case PauseWhen::kUnder300:
+      return lines < 300;
+    case PauseWhen::kUnder400:
+      return lines < 400;
   }
   return false;
 }
@@ -36,7 +42,8 @@ void page_pause(Program& p) {
 // HELP [command]
 void help_command(Program& p) {
   if (p.device.graphics_active()) start_page(p);
-  std::string_view topic = p.command_line.size() > 4 ? std::string_view(p.command_line).substr(4) : "";
+  std::string_view topic =
+      p.command_line.size() > 4 ? std::string_view(p.command_line).substr(4) : "";
   for (const HelpLine& line : help_topic(command_slot(topic))) {
     if (line.pause == PauseWhen::kNever) {
       p.messages.print(line.text);

@@ -9,7 +9,14 @@
 namespace vx {
 
 // Screen heights at which a topic stops for "Press any key to continue>>".
-enum class PauseWhen { kNever, kAtMost200, kOver200AtMost400, kAtMost200OrOver400, kUnder300, kUnder400 };
+enum class PauseWhen {
+  kNever,
+  kAtMost200,
+  kOver200AtMost400,
+  kAtMost200OrOver400,
+  kUnder300,
+  kUnder400
+};
 
 struct HelpLine {
   std::string_view text;

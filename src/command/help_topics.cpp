@@ -223,10 +223,8 @@ constexpr HelpLine kMenu[] = {
 constexpr HelpLine kLabel[] = {{"LABel prints the label of the current KTL or FITS image."}};
 
 constexpr HelpLine kText[] = {
-    {"TEXt takes the following keywords:"},
-    {" "},
-    {"LINe n          screen line of the text"},
-    {"SAMple n        screen sample of the text"},
+    {"TEXt takes the following keywords:"},      {" "},
+    {"LINe n          screen line of the text"}, {"SAMple n        screen sample of the text"},
     {"TEXT 'text to type out on screen'"},
 };
 
@@ -308,10 +306,8 @@ constexpr HelpLine kEnhance[] = {
 };
 
 constexpr HelpLine kSlant[] = {
-    {"SLAnt takes the following keywords:"},
-    {" "},
-    {"LEFt            slant to the left"},
-    {"RIGht           slant to the right (default)"},
+    {"SLAnt takes the following keywords:"},      {" "},
+    {"LEFt            slant to the left"},        {"RIGht           slant to the right (default)"},
     {"SCReen          work on the whole screen"},
 };
 
@@ -376,40 +372,79 @@ constexpr HelpLine kRotate[] = {
 
 std::span<const HelpLine> help_topic(int slot) {
   switch (slot) {
-    case 0: return kSummary;
-    case 1: return kFile;
-    case 2: return kDisplay;
-    case 3: return kErase;
-    case 4: return kSet;
-    case 5: return kHistogram;
-    case 6: return kPalette;
-    case 7: return kStretch;
-    case 8: return kCursor;
-    case 9: return kProfile;
-    case 10: return kRefresh;
-    case 15: return kBatch;
-    case 16: return kSave;
-    case 17: case 18: case 19: case 20: case 21: return kSystem;
-    case 22: return kMenu;
-    case 23: return kLabel;
-    case 24: return kText;
-    case 25: return kOverlay;
-    case 26: return kBrowse;
-    case 27: return kPlot;
-    case 28: return kSerial;
-    case 29: return kPrint;
-    case 30: return kNegative;
-    case 31: case 32: return kBrighten;
-    case 33: return kEnhance;
-    case 34: return kSlant;
-    case 35: return kLog;
-    case 36: return kPerspective;
-    case 37: return kCopy;
-    case 38: return kMerge;
-    case 39: return kMask;
-    case 40: return kWindow;
-    case 41: return kRotate;
-    default: return {};
+    case 0:
+      return kSummary;
+    case 1:
+      return kFile;
+    case 2:
+      return kDisplay;
+    case 3:
+      return kErase;
+    case 4:
+      return kSet;
+    case 5:
+      return kHistogram;
+    case 6:
+      return kPalette;
+    case 7:
+      return kStretch;
+    case 8:
+      return kCursor;
+    case 9:
+      return kProfile;
+    case 10:
+      return kRefresh;
+    case 15:
+      return kBatch;
+    case 16:
+      return kSave;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kSystem;
+    case 22:
+      return kMenu;
+    case 23:
+      return kLabel;
+    case 24:
+      return kText;
+    case 25:
+      return kOverlay;
+    case 26:
+      return kBrowse;
+    case 27:
+      return kPlot;
+    case 28:
+      return kSerial;
+    case 29:
+      return kPrint;
+    case 30:
+      return kNegative;
+    case 31:
+    case 32:
+      return kBrighten;
+    case 33:
+      return kEnhance;
+    case 34:
+      return kSlant;
+    case 35:
+      return kLog;
+    case 36:
+      return kPerspective;
+    case 37:
+      return kCopy;
+    case 38:
+      return kMerge;
+    case 39:
+      return kMask;
+    case 40:
+      return kWindow;
+    case 41:
+      return kRotate;
+    default:
+      return {};
   }
 }
 

@@ -84,8 +84,7 @@ Keyword<std::int16_t> get_integer(std::string_view line, std::string_view key,
   return get_number<std::int16_t>(line, key, fallback);
 }
 
-Keyword<std::int32_t> get_long(std::string_view line, std::string_view key,
-                               std::int32_t fallback) {
+Keyword<std::int32_t> get_long(std::string_view line, std::string_view key, std::int32_t fallback) {
   return get_number<std::int32_t>(line, key, fallback);
 }
 

@@ -14,7 +14,9 @@ void ScreenLabelDialogue::show_lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) p_.messages.print(line);
 }
 
-void ScreenLabelDialogue::show_error(std::string_view text) { p_.messages.print_on(MessageLine::kTop, text); }
+void ScreenLabelDialogue::show_error(std::string_view text) {
+  p_.messages.print_on(MessageLine::kTop, text);
+}
 
 std::string ScreenLabelDialogue::ask(std::string_view prompt) {
   p_.messages.print_at_position(prompt);

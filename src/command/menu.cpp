@@ -5,8 +5,8 @@
 
 #include "command/keywords.h"
 #include "command/text_lines.h"
-#include "support/stops.h"
 #include "support/menu_input.h"
+#include "support/stops.h"
 
 namespace vx {
 
@@ -103,7 +103,8 @@ bool run_menu(Program& p, const MenuEntries& entries) {
 
 // MENU [file]
 void menu_command(Program& p) {
-  Keyword<std::string> name = get_typed_text(p.command_line, p.typed_line, "MEN", p.state.menu_file);
+  Keyword<std::string> name =
+      get_typed_text(p.command_line, p.typed_line, "MEN", p.state.menu_file);
   OwnedFile file = open_text(name.value, "r");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "File not found.");

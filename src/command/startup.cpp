@@ -13,7 +13,8 @@ namespace vx {
 namespace {
 
 void read_environment(ProgramState& state) {
-  if (const char* refresh = std::getenv("VXREFRESH")) state.refresh_file = std::string(refresh) + "REFRESH.TMP";
+  if (const char* refresh = std::getenv("VXREFRESH"))
+    state.refresh_file = std::string(refresh) + "REFRESH.TMP";
   if (const char* browse = std::getenv("VXBROWSE")) {
     state.browse_file = std::string(browse) + "BROWSE.CMD";
     state.select_file_name = std::string(browse) + "VANTIX.SEL";
@@ -60,7 +61,8 @@ void start_up(Program& p, const std::vector<std::string>& arguments) {
     draw_title_screen(p);
   }
   // Kept in memory only: a disk copy is made when SET REFRESH ON asks for it.
-  p.state.refresh_line_count = p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  p.state.refresh_line_count =
+      p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
   if (arguments.empty()) p.messages.print_on(MessageLine::kSecondToLast, "Type HELP for help");
   p.present();
 }

@@ -16,8 +16,8 @@ namespace vx {
 [[nodiscard]] OwnedFile open_text(std::string_view dos_name, const char* mode);
 
 struct TextLine {
-  std::string text;        // without the line feed; control bytes are blanks
-  bool line_end = false;   // the line feed was read
+  std::string text;       // without the line feed; control bytes are blanks
+  bool line_end = false;  // the line feed was read
 };
 
 // Reads up to max_chars characters of the next line. With discard_rest the

@@ -29,7 +29,8 @@ void redraw_picture(Program& p, const KeptPicture& picture) {
     return;
   }
   const auto samples = static_cast<std::size_t>(p.device.samples());
-  if (samples == 0 || picture.levels.size() != samples * static_cast<std::size_t>(p.device.lines())) return;
+  if (samples == 0 || picture.levels.size() != samples * static_cast<std::size_t>(p.device.lines()))
+    return;
   std::span<const std::uint8_t> all(picture.levels);
   for (int line = 1; line <= p.device.lines(); ++line)
     p.device.write_run(all.subspan(static_cast<std::size_t>(line - 1) * samples, samples), line, 1);

@@ -66,7 +66,9 @@ class Device {
   [[nodiscard]] int lines() const { return lines_; }
   [[nodiscard]] int colours() const { return colours_; }
   [[nodiscard]] int gun_steps() const { return gun_steps_; }
-  [[nodiscard]] std::uint8_t highest_level() const { return static_cast<std::uint8_t>(colours_ - 1); }
+  [[nodiscard]] std::uint8_t highest_level() const {
+    return static_cast<std::uint8_t>(colours_ - 1);
+  }
   [[nodiscard]] bool graphics_active() const { return graphics_active_; }
   [[nodiscard]] const TextSizes& text_sizes() const { return text_sizes_; }
   [[nodiscard]] const PaletteColours& palette_in_force() const { return in_force_; }

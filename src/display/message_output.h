@@ -26,17 +26,21 @@ class MessageOutput {
  public:
   MessageOutput(Device& device, Host& host) : device_(device), host_(host) {}
 
-  void print(std::string_view text);                         // running message
-  void print_on(MessageLine line, std::string_view text);    // fixed message line
-  void print_at_position(std::string_view text);             // at the message position
+  void print(std::string_view text);                       // running message
+  void print_on(MessageLine line, std::string_view text);  // fixed message line
+  void print_at_position(std::string_view text);           // at the message position
   // Reads a typed line with echo at the message position, at most max_chars.
   // With a history, Up and Down recall earlier lines as a shell does.
-  [[nodiscard]] std::string read_line(std::size_t max_chars, std::vector<std::string>* history = nullptr);
+  [[nodiscard]] std::string read_line(std::size_t max_chars,
+                                      std::vector<std::string>* history = nullptr);
 
   // Shows the screen and waits for one key (both codes of an extended key).
   [[nodiscard]] KeyPress wait_for_key();
 
-  void set_position(int line, int sample) { line_ = line; sample_ = sample; }
+  void set_position(int line, int sample) {
+    line_ = line;
+    sample_ = sample;
+  }
   [[nodiscard]] int line() const { return line_; }
   [[nodiscard]] int sample() const { return sample_; }
   // Forget the remembered widths (the screen was cleared).

@@ -62,7 +62,8 @@ void text_command(Program& p) {
       p.messages.print_on(MessageLine::kBottom, std::string(80, ' '));
     } else {
       p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
-      ScreenPoint point = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+      ScreenPoint point =
+          interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
       at_line = point.line;
       at_sample = point.sample;
     }

@@ -49,7 +49,8 @@ UnitOpenResult RecordUnits::open_cdrom(Unit& slot, std::string_view path, char m
   return {{}, kCdromBlockBytes};
 }
 
-RecordReadResult RecordUnits::read_cdrom(Unit& slot, std::span<std::uint8_t> bytes, std::int64_t first) {
+RecordReadResult RecordUnits::read_cdrom(Unit& slot, std::span<std::uint8_t> bytes,
+                                         std::int64_t first) {
   std::int64_t block = slot.start_block + std::max<std::int64_t>(first, 0);
   if (!slot.file || block < 0 || block > INT64_MAX / kCdromBlockBytes ||
       ::fseeko(slot.file.get(), block * kCdromBlockBytes, SEEK_SET) != 0)

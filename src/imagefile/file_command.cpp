@@ -22,8 +22,8 @@ std::string typed_file_name(const Program& p) {
 
 void show_geometry(Program& p, const UnitDescriptor& image) {
   char text[96];
-  std::snprintf(text, sizeof text, "Lines : %5d   Samples : %5d  Sample_Bits : %2d", image.lines, image.samples,
-                image.sample_bits);
+  std::snprintf(text, sizeof text, "Lines : %5d   Samples : %5d  Sample_Bits : %2d", image.lines,
+                image.samples, image.sample_bits);
   p.messages.print_on(MessageLine::kSecondToLast, text);
 }
 
@@ -54,7 +54,8 @@ void file_command(Program& p) {
   }
   p.units.memory_switch = !keyword_present(p.command_line, "NOM");
   ScreenLabelDialogue dialogue(p);
-  OpenResult opened = open_image_for_reading(p.units, p.allocator, p.store, 0, name, label_reading_with(dialogue));
+  OpenResult opened =
+      open_image_for_reading(p.units, p.allocator, p.store, 0, name, label_reading_with(dialogue));
   if (opened.no_cdrom) {
     p.host.console_write(kNoCdromMessage);
     throw QuitRequest{};

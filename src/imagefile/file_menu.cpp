@@ -9,8 +9,8 @@
 
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
-#include "support/stops.h"
 #include "support/menu_input.h"
+#include "support/stops.h"
 
 namespace vx {
 
@@ -31,7 +31,8 @@ struct MenuEntry {
 MenuEntry make_entry(Allocator& allocator, std::string_view name, bool directory) {
   MenuEntry entry{Block(allocator, name.size(), "FILEUTIL", __LINE__), directory};
   if (!entry.name && !name.empty())
-    throw FatalStop{directory ? "Not enough memory for filesel.\n" : "Not enough memory for filesel2.\n"};
+    throw FatalStop{directory ? "Not enough memory for filesel.\n"
+                              : "Not enough memory for filesel2.\n"};
   std::copy(name.begin(), name.end(), entry.name.data());
   return entry;
 }
@@ -93,7 +94,8 @@ std::string entry_label(int number, const MenuEntry& entry) {
   char text[300];
   std::string name(entry.text());
   // Names may hold any byte but the slash; control bytes are not for the screen.
-  std::replace_if(name.begin(), name.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c >= 0 && c < 32; }, '?');
   if (entry.directory) {
     if (name == ".") name = "ROOT";
     if (name == "..") name = "PARENT";
@@ -104,10 +106,11 @@ std::string entry_label(int number, const MenuEntry& entry) {
   return text;
 }
 
-std::string show_page(FileMenuScreen& screen, const fs::path& path, const std::vector<MenuEntry>& entries,
-                      const MenuPage& page) {
+std::string show_page(FileMenuScreen& screen, const fs::path& path,
+                      const std::vector<MenuEntry>& entries, const MenuPage& page) {
   screen.clear();
-  screen.write_line("Current Path: " + path.string() + " #files: " + std::to_string(entries.size()));
+  screen.write_line("Current Path: " + path.string() +
+                    " #files: " + std::to_string(entries.size()));
   std::string row;
   int in_row = 0;
   for (int k = page.first; k <= page.last; ++k) {
@@ -138,7 +141,8 @@ void enter_directory(const fs::path& path, const MenuEntry& entry, bool first_en
 
 }  // namespace
 
-std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& allocator, std::string& mask) {
+std::optional<std::string> select_file(FileMenuScreen& screen, Allocator& allocator,
+                                       std::string& mask) {
   fs::path path = read_current_path("Unable to register default directory");
   const int per_page = std::max(1, (screen.text_rows() - 5) * 3);
   MenuPage page;

@@ -24,7 +24,8 @@ void GifEncoderCloser::operator()(GifFileType* gif) const {
 
 bool names_gif(std::string_view path) {
   for (std::size_t i = 0; i + 4 <= path.size(); ++i)
-    if (path[i] == '.' && upper_ascii(path[i + 1]) == 'G' && upper_ascii(path[i + 2]) == 'I' && upper_ascii(path[i + 3]) == 'F')
+    if (path[i] == '.' && upper_ascii(path[i + 1]) == 'G' && upper_ascii(path[i + 2]) == 'I' &&
+        upper_ascii(path[i + 3]) == 'F')
       return true;
   return false;
 }
@@ -74,7 +75,8 @@ std::string open_gif_decoder(GifDecoder& decoder, std::string_view path, ImageGe
   decoder.handle.reset();
   std::string linux_path = resolve_path(path);
   int error = 0;
-  decoder.handle.reset(is_ordinary_file(linux_path) ? DGifOpenFileName(linux_path.c_str(), &error) : nullptr);
+  decoder.handle.reset(is_ordinary_file(linux_path) ? DGifOpenFileName(linux_path.c_str(), &error)
+                                                    : nullptr);
   if (!decoder.handle) return "Error in opening GIF file";
   GifFileType* gif = decoder.handle.get();
   std::string message = find_first_image(gif);
@@ -93,7 +95,8 @@ std::string open_gif_decoder(GifDecoder& decoder, std::string_view path, ImageGe
 
 bool decode_gif_line(GifDecoder& decoder) {
   if (!decoder.handle || decoder.row.empty()) return false;
-  if (DGifGetLine(decoder.handle.get(), decoder.row.data(), static_cast<int>(decoder.row.size())) == GIF_ERROR)
+  if (DGifGetLine(decoder.handle.get(), decoder.row.data(), static_cast<int>(decoder.row.size())) ==
+      GIF_ERROR)
     return false;
   ++decoder.line;
   return true;
@@ -120,8 +123,8 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
                              const PaletteColours& colour_map, int colours) {
   encoder.handle.reset();
   std::string linux_path = resolve_path(path);
-  if (linux_path.empty() || geometry.sample_bits < 1 || geometry.sample_bits > 8 || geometry.lines < 1 ||
-      geometry.samples < 1)
+  if (linux_path.empty() || geometry.sample_bits < 1 || geometry.sample_bits > 8 ||
+      geometry.lines < 1 || geometry.samples < 1)
     return "Error in opening GIF file";
   // A pipe or directory of that name is neither removed nor waited on; a
   // device (/dev/null) is written in place, an ordinary file replaced.
@@ -140,8 +143,8 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
     return "Error in opening GIF file";
   }
   int entries = 1 << geometry.sample_bits;
-  std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(entries, nullptr),
-                                                                     &GifFreeMapObject);
+  std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
+      GifMakeMapObject(entries, nullptr), &GifFreeMapObject);
   if (!map) return "Error in opening GIF file";
   for (int i = 0; i < entries; ++i) {
     const Rgb& c = colour_map[static_cast<std::size_t>(i)];
@@ -151,7 +154,8 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
   int resolution = 1;
   while ((1 << resolution) < colours && resolution < 8) ++resolution;
   GifFileType* gif = encoder.handle.get();
-  if (EGifPutScreenDesc(gif, geometry.samples, geometry.lines, resolution, 0, map.get()) == GIF_ERROR ||
+  if (EGifPutScreenDesc(gif, geometry.samples, geometry.lines, resolution, 0, map.get()) ==
+          GIF_ERROR ||
       EGifPutImageDesc(gif, 0, 0, geometry.samples, geometry.lines, false, nullptr) == GIF_ERROR) {
     encoder.handle.reset();
     return "Error in opening GIF file";
@@ -162,9 +166,11 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
 }
 
 std::string put_gif_line(GifEncoder& encoder, std::span<const std::uint8_t> pixels) {
-  if (!encoder.handle || pixels.empty() || pixels.size() > encoder.row.size()) return "Line off image";
+  if (!encoder.handle || pixels.empty() || pixels.size() > encoder.row.size())
+    return "Line off image";
   std::copy(pixels.begin(), pixels.end(), encoder.row.begin());
-  if (EGifPutLine(encoder.handle.get(), encoder.row.data(), static_cast<int>(pixels.size())) == GIF_ERROR)
+  if (EGifPutLine(encoder.handle.get(), encoder.row.data(), static_cast<int>(pixels.size())) ==
+      GIF_ERROR)
     return "Error writing to file : " + encoder.path;
   return {};
 }

@@ -17,10 +17,10 @@ struct ImageDescriptor {
   std::int32_t lines = 0;
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
-  std::int64_t line_length = 0;     // bytes from the start of one line to the next
-  std::int64_t prefix_bytes = 0;    // before the first sample of every line
-  std::int64_t suffix_bytes = 0;    // after the last sample (only enters line_length)
-  std::int64_t image_start = 0;     // byte offset of the first line in the image file
+  std::int64_t line_length = 0;   // bytes from the start of one line to the next
+  std::int64_t prefix_bytes = 0;  // before the first sample of every line
+  std::int64_t suffix_bytes = 0;  // after the last sample (only enters line_length)
+  std::int64_t image_start = 0;   // byte offset of the first line in the image file
   // First line's offset when image_start is 0: a keyword label's image start,
   // or the header size (LBLSIZE plus NLB lines; FITS cards to END in whole
   // 2880-byte blocks, the whole file rounded up when it has no END card).

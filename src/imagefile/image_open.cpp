@@ -42,7 +42,8 @@ OpenResult compressed_image() {
 }
 
 bool starts_with_attribute_block(std::span<const std::uint8_t> bytes) {
-  return bytes.size() > 27 && bytes[10] == '1' && bytes[11] == '9' && bytes[26] == '1' && bytes[27] == '9';
+  return bytes.size() > 27 && bytes[10] == '1' && bytes[11] == '9' && bytes[26] == '1' &&
+         bytes[27] == '9';
 }
 
 void take_buffer(ImageUnits& units, Allocator& allocator, int unit, std::size_t bytes) {
@@ -62,7 +63,8 @@ void set_record_size(ImageUnits& units, int unit) {
 // Bytes of the unit's file from offset into out: whole records land in place,
 // the partial ones at either end pass through one record of scratch. Gives
 // the count read, which falls short only when a read fails.
-std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
+                          std::span<std::uint8_t> out) {
   const auto size = static_cast<std::size_t>(units.records.record_size(unit));
   std::vector<std::uint8_t> record(size);
   std::size_t done = 0;
@@ -73,7 +75,9 @@ std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset, std:
     std::size_t left = out.size() - done;
     if (within == 0 && left >= size) {
       std::size_t whole = left / size * size;
-      if (!units.records.read(unit, out.subspan(done, whole), first, static_cast<std::int64_t>(whole / size)).message.empty())
+      if (!units.records
+               .read(unit, out.subspan(done, whole), first, static_cast<std::int64_t>(whole / size))
+               .message.empty())
         return done;
       done += whole;
       continue;
@@ -88,7 +92,8 @@ std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset, std:
 
 }  // namespace
 
-std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset,
+                            std::span<std::uint8_t> out) {
   std::int64_t available = units.records.data_bytes(unit);
   if (offset < 0 || available <= offset) return 0;
   auto wanted = std::min<std::uint64_t>(out.size(), static_cast<std::uint64_t>(available - offset));
@@ -103,7 +108,8 @@ std::string read_first_block(ImageUnits& units, int unit, std::vector<std::uint8
   const std::int64_t size = units.records.record_size(unit);
   for (bool attribute : {false, true}) {
     units.records.set_attribute_block(unit, attribute);
-    RecordReadResult got = units.records.read(unit, block, 0, static_cast<std::int64_t>(block.size()) / size);
+    RecordReadResult got =
+        units.records.read(unit, block, 0, static_cast<std::int64_t>(block.size()) / size);
     if (!got.message.empty()) return got.message;
     if (reading.normalise) reading.normalise(block);
     if (attribute || !starts_with_attribute_block(block)) return {};
@@ -128,7 +134,8 @@ OpenResult open_detached(ImageUnits& units, int unit, std::string_view label_pat
   if (units.records.data_bytes(unit) == 0) return {};
   std::vector<std::uint8_t> first(kReadBufferBytes);
   std::size_t size = static_cast<std::size_t>(units.records.record_size(unit));
-  RecordReadResult got = units.records.read(unit, first, 0, static_cast<std::int64_t>(first.size() / size));
+  RecordReadResult got =
+      units.records.read(unit, first, 0, static_cast<std::int64_t>(first.size() / size));
   if (!got.message.empty()) return failure(got.message);
   units.records.set_attribute_block(unit, starts_with_attribute_block(first));
   return {};
@@ -191,7 +198,8 @@ OpenResult open_labelled(ImageUnits& units, Allocator& allocator, int unit, std:
     if (!detached.message.empty()) return detached;
   }
   fill_from_label(units.unit[static_cast<std::size_t>(unit)], units.descriptor);
-  if (image_starts_past_end(units, unit)) return failure("Image data lies beyond the end of the file.");
+  if (image_starts_past_end(units, unit))
+    return failure("Image data lies beyond the end of the file.");
   return {};
 }
 
@@ -239,7 +247,8 @@ bool copy_interlaced(ImageUnits& units, const StoreBlock& block) {
   for (const auto& [start, step] : kPasses) {
     for (std::int64_t line = start; line < d.lines; line += step) {
       if (!decode_gif_line(units.gif_in)) return false;
-      if (units.store->write(block, static_cast<std::uint64_t>(line * d.samples), units.gif_in.row) != 0)
+      if (units.store->write(block, static_cast<std::uint64_t>(line * d.samples),
+                             units.gif_in.row) != 0)
         return false;
     }
   }
@@ -249,7 +258,8 @@ bool copy_interlaced(ImageUnits& units, const StoreBlock& block) {
 // A long run of a disk file read by a few threads at once, each into its own
 // band of out: filling fresh memory costs more than reading cached file
 // pages, and several cores share that cost. True when every byte came in.
-bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset,
+                            std::span<std::uint8_t> out) {
   constexpr std::size_t kBandAlignment = std::size_t{2} << 20;  // a huge page
   constexpr std::size_t kSmallestBand = std::size_t{16} << 20;
   constexpr std::size_t kMostBands = 4;
@@ -257,7 +267,8 @@ bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset, st
                                 std::max<std::size_t>(std::thread::hardware_concurrency(), 1)});
   if (bands < 2 || units.records.record_size(unit) != kDiskRecordBytes)
     return read_file_run(units, unit, offset, out) == out.size();
-  const std::size_t band = (out.size() / bands + kBandAlignment - 1) / kBandAlignment * kBandAlignment;
+  const std::size_t band =
+      (out.size() / bands + kBandAlignment - 1) / kBandAlignment * kBandAlignment;
   // Settles the unit's blocking test before the readers share it.
   (void)units.records.data_bytes(unit);
   std::vector<char> complete(bands, 0);
@@ -265,7 +276,8 @@ bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset, st
     std::size_t first = std::min(k * band, out.size());
     std::span<std::uint8_t> part = out.subspan(first, std::min(band, out.size() - first));
     try {
-      complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) == part.size();
+      complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) ==
+                    part.size();
     } catch (const std::bad_alloc&) {
       complete[k] = 0;  // the image is then read from the file instead
     }
@@ -295,7 +307,8 @@ bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) 
   auto row = std::span(line_buffer.data(), line_buffer.size());
   for (std::int32_t line = 1; line <= d.lines; ++line) {
     if (!read_samples(units, 0, line, 1, d.samples, row).empty()) return false;
-    if (units.store->write(block, static_cast<std::uint64_t>(std::int64_t{line - 1} * d.samples), row) != 0)
+    if (units.store->write(block, static_cast<std::uint64_t>(std::int64_t{line - 1} * d.samples),
+                           row) != 0)
       return false;
   }
   return true;
@@ -306,11 +319,14 @@ OpenResult copy_into_memory(ImageUnits& units, Allocator& allocator, const Label
   const UnitDescriptor& d = units.unit[0];
   bool interlaced = d.gif && units.gif_in.interlaced;
   if (units.memory_switch && d.lines > 0 && d.samples > 0 && file_can_fill(units)) {
-    StoreBlock block = units.store->allocate(static_cast<std::uint64_t>(std::int64_t{d.lines} * d.samples));
+    StoreBlock block =
+        units.store->allocate(static_cast<std::uint64_t>(std::int64_t{d.lines} * d.samples));
     Block line_buffer(allocator, static_cast<std::size_t>(d.samples), "IMAGEIO", __LINE__);
     if (block.held() && line_buffer) {
-      if (d.gif && reading.show_notice) reading.show_notice("Loading GIF into memory, please wait....");
-      bool copied = interlaced ? copy_interlaced(units, block) : copy_lines(units, block, line_buffer);
+      if (d.gif && reading.show_notice)
+        reading.show_notice("Loading GIF into memory, please wait....");
+      bool copied =
+          interlaced ? copy_interlaced(units, block) : copy_lines(units, block, line_buffer);
       if (copied) {
         units.memory = block;
         return {};
@@ -327,10 +343,11 @@ OpenResult copy_into_memory(ImageUnits& units, Allocator& allocator, const Label
 
 }  // namespace
 
-OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store, int unit,
-                                  std::string_view path, const LabelReading& reading) {
+OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,
+                                  int unit, std::string_view path, const LabelReading& reading) {
   if (!valid_unit(unit)) return failure("Illegal unit number", 1);
-  if (units.unit[static_cast<std::size_t>(unit)].mode != ' ') static_cast<void>(close_image(units, unit));
+  if (units.unit[static_cast<std::size_t>(unit)].mode != ' ')
+    static_cast<void>(close_image(units, unit));
   units.store = &store;
   OpenResult result = names_gif(path) ? open_gif(units, unit, path)
                                       : open_labelled(units, allocator, unit, path, reading);

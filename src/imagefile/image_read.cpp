@@ -39,7 +39,8 @@ std::string read_gif_samples(ImageUnits& units, std::int32_t line, std::int32_t 
 }
 
 // Copies wanted bytes from offset on, refilling the buffer as the run goes on.
-std::string copy_from_file(ImageUnits& units, int unit, std::int64_t offset, std::span<std::uint8_t> out) {
+std::string copy_from_file(ImageUnits& units, int unit, std::int64_t offset,
+                           std::span<std::uint8_t> out) {
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int64_t size = d.record_size;
   std::int64_t record = offset / size;
@@ -51,7 +52,8 @@ std::string copy_from_file(ImageUnits& units, int unit, std::int64_t offset, std
   std::int64_t position = offset - d.buffer_start_record * size;
   std::size_t done = 0;
   for (;;) {
-    auto n = std::min(static_cast<std::size_t>(d.records_held * size - position), out.size() - done);
+    auto n =
+        std::min(static_cast<std::size_t>(d.records_held * size - position), out.size() - done);
     std::memcpy(out.data() + done, buffer + position, n);
     done += n;
     if (done == out.size()) return {};
@@ -62,7 +64,8 @@ std::string copy_from_file(ImageUnits& units, int unit, std::int64_t offset, std
 }
 
 void reverse_samples(std::span<std::uint8_t> bytes, std::size_t width) {
-  for (std::size_t i = 0; i + width <= bytes.size(); i += width) std::reverse(&bytes[i], &bytes[i] + width);
+  for (std::size_t i = 0; i + width <= bytes.size(); i += width)
+    std::reverse(&bytes[i], &bytes[i] + width);
 }
 
 // Signed words stored with an offset of 2^15 (or 2^31) become the unsigned
@@ -72,11 +75,13 @@ void flip_top_bits(std::span<std::uint8_t> words, std::size_t width) {
   for (std::size_t i = 0; i + width <= words.size(); i += width) words[i + top] ^= 0x80u;
 }
 
-std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index) {
+std::int32_t sample_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw,
+                          std::int64_t index) {
   std::uint32_t v = sample_at(raw, d.sample_bits, static_cast<std::size_t>(index));
   if (d.sample_bits == 16 && !d.unsigned_samples) return static_cast<std::int16_t>(v);
   if (d.sample_bits == 32 && d.unsigned_samples)
-    return static_cast<std::int32_t>(std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
   return static_cast<std::int32_t>(v);
 }
 
@@ -99,7 +104,8 @@ std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record) {
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   Block& buffer = units.buffer[static_cast<std::size_t>(unit)];
   d.records_held = 0;
-  auto bytes = std::span(buffer.data(), static_cast<std::size_t>(d.buffer_capacity) * static_cast<std::size_t>(d.record_size));
+  auto bytes = std::span(buffer.data(), static_cast<std::size_t>(d.buffer_capacity) *
+                                            static_cast<std::size_t>(d.record_size));
   RecordReadResult got = units.records.read(unit, bytes, record, d.buffer_capacity);
   if (!got.message.empty()) return got.message;
   d.buffer_start_record = record;
@@ -107,7 +113,9 @@ std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record) {
   return {};
 }
 
-bool has_memory_copy(const ImageUnits& units) { return units.store != nullptr && units.memory.held(); }
+bool has_memory_copy(const ImageUnits& units) {
+  return units.store != nullptr && units.memory.held();
+}
 
 std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
                          std::int32_t count, std::span<std::uint8_t> out) {
@@ -117,25 +125,30 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
   if (count <= 0) return {};
   if (first_sample < 1) return "Sample off image";
   std::int64_t wanted = sample_bytes(d.sample_bits, count);
-  if (wanted <= 0 || static_cast<std::uint64_t>(wanted) > out.size()) return "Line buffer too small";
-  if (unit == 0 && has_memory_copy(units)) return read_memory_samples(units, line, first_sample, count, out);
-  if (d.gif) return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
-                                              : gif_line_error(line);
+  if (wanted <= 0 || static_cast<std::uint64_t>(wanted) > out.size())
+    return "Line buffer too small";
+  if (unit == 0 && has_memory_copy(units))
+    return read_memory_samples(units, line, first_sample, count, out);
+  if (d.gif)
+    return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
+                                     : gif_line_error(line);
   std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
   if (!offset || *offset < 0) return "Error reading from file : " + units.records.name(unit);
   auto run = out.first(static_cast<std::size_t>(wanted));
   std::string message = copy_from_file(units, unit, *offset, run);
   if (!message.empty()) return message;
   bool stored_big = d.most_significant_first;
-  if (stored_big != (std::endian::native == std::endian::big) && (d.sample_bits == 16 || d.sample_bits == 32))
+  if (stored_big != (std::endian::native == std::endian::big) &&
+      (d.sample_bits == 16 || d.sample_bits == 32))
     reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
   if (d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32))
     flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
   return {};
 }
 
-std::string read_memory_samples(const ImageUnits& units, std::int32_t line, std::int32_t first_sample,
-                                std::int32_t count, std::span<std::uint8_t> out) {
+std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
+                                std::int32_t first_sample, std::int32_t count,
+                                std::span<std::uint8_t> out) {
   const UnitDescriptor& d = units.unit[0];
   if (!has_memory_copy(units) || line < 1 || line > d.lines) return "Line off image";
   if (count <= 0) return {};
@@ -146,8 +159,8 @@ std::string read_memory_samples(const ImageUnits& units, std::int32_t line, std:
   return {};
 }
 
-std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
-                                 std::int32_t count) {
+std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,
+                                 std::int32_t first_sample, std::int32_t count) {
   if (!valid_unit(unit)) return {};
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (d.mode != 'R' || d.gif || (unit == 0 && has_memory_copy(units))) return {};
@@ -161,8 +174,9 @@ std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,
   return "Seek beyond end of file : " + units.records.name(unit);
 }
 
-std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
-                             std::int32_t count, std::span<std::int32_t> out) {
+std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
+                             std::int32_t first_sample, std::int32_t count,
+                             std::span<std::int32_t> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int32_t bits = d.sample_bits;
@@ -175,14 +189,16 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line, std
   std::int64_t padded = count + skipped;
   // A run longer than the I/O buffer is first checked against the file's size.
   if (sample_bytes(bits, padded) > static_cast<std::int64_t>(kReadBufferBytes)) {
-    std::string beyond = run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
+    std::string beyond =
+        run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
     if (!beyond.empty()) return beyond;
   }
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
   std::string message =
       read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
   if (!message.empty()) return message;
-  for (std::int32_t i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = sample_value(d, raw, skipped + i);
+  for (std::int32_t i = 0; i < count; ++i)
+    out[static_cast<std::size_t>(i)] = sample_value(d, raw, skipped + i);
   return {};
 }
 

@@ -95,7 +95,7 @@ struct GifEncoder {
 };
 
 struct GifColourMap {
-  int entries = 0;          // colours the file gave
+  int entries = 0;           // colours the file gave
   PaletteColours colours{};  // entries beyond them are black
 };
 
@@ -119,7 +119,7 @@ struct ImageUnits {
   // Unit 0's 8-bit image, lines x samples bytes, when held.
   MemoryStore* store = nullptr;
   StoreBlock memory{};
-  bool memory_switch = true;  // FILE clears it for NOM
+  bool memory_switch = true;    // FILE clears it for NOM
   std::string label_file_path;  // the label's own file when the image is detached
   bool image_open = false;
   std::string current_file;
@@ -142,8 +142,8 @@ struct ImageGeometry {
   bool unsigned_samples = false;  // 16- and 32-bit samples that never turn negative
 };
 
-[[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,
-                                                int unit, std::string_view path,
+[[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator,
+                                                MemoryStore& store, int unit, std::string_view path,
                                                 const LabelReading& reading);
 // A path containing ".GIF" is written as a GIF with the colour map given
 // (the palette in force) and its colour count.

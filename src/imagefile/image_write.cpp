@@ -13,9 +13,9 @@ namespace vx {
 
 namespace {
 
-
-
-std::uint8_t* window(ImageUnits& units, int unit) { return units.buffer[static_cast<std::size_t>(unit)].data(); }
+std::uint8_t* window(ImageUnits& units, int unit) {
+  return units.buffer[static_cast<std::size_t>(unit)].data();
+}
 
 std::size_t window_bytes(const UnitDescriptor& d) {
   return static_cast<std::size_t>(d.buffer_capacity) * static_cast<std::size_t>(d.record_size);
@@ -32,7 +32,8 @@ std::string move_window(ImageUnits& units, int unit, std::int64_t record) {
 }
 
 // Puts bytes into the file at offset through the window.
-std::string put_bytes(ImageUnits& units, int unit, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+std::string put_bytes(ImageUnits& units, int unit, std::int64_t offset,
+                      std::span<const std::uint8_t> bytes) {
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int64_t size = d.record_size;
   std::int64_t record = offset / size;
@@ -45,7 +46,8 @@ std::string put_bytes(ImageUnits& units, int unit, std::int64_t offset, std::spa
     auto n = std::min(window_bytes(d) - static_cast<std::size_t>(position), bytes.size() - done);
     std::memcpy(window(units, unit) + position, bytes.data() + done, n);
     done += n;
-    d.records_held = std::max(d.records_held, static_cast<int>((position + static_cast<std::int64_t>(n) - 1) / size + 1));
+    d.records_held = std::max(
+        d.records_held, static_cast<int>((position + static_cast<std::int64_t>(n) - 1) / size + 1));
     if (done == bytes.size()) return message;
     std::string moved = move_window(units, unit, d.buffer_start_record + d.buffer_capacity);
     if (message.empty()) message = moved;
@@ -62,8 +64,9 @@ std::string flush_buffer(ImageUnits& units, int unit) {
   return units.records.write(unit, bytes, d.buffer_start_record, d.records_held);
 }
 
-std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit, std::string_view path,
-                                   ImageGeometry geometry, const PaletteColours& colour_map, int colours) {
+std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit,
+                                   std::string_view path, ImageGeometry geometry,
+                                   const PaletteColours& colour_map, int colours) {
   if (!valid_unit(unit)) return "Illegal unit number";
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (d.mode != ' ') static_cast<void>(close_image(units, unit));
@@ -77,7 +80,8 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   d.mode = 'W';
   if (names_gif(path)) {
     std::string message = close_gif_encoder(units.gif_out);
-    if (message.empty()) message = open_gif_encoder(units.gif_out, path, geometry, colour_map, colours);
+    if (message.empty())
+      message = open_gif_encoder(units.gif_out, path, geometry, colour_map, colours);
     if (!message.empty()) {
       d = UnitDescriptor{};
       return message;
@@ -97,8 +101,8 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   units.buffer[static_cast<std::size_t>(unit)] = std::move(buffer);
   d.record_size = kDiskRecordBytes;
   d.buffer_capacity = static_cast<int>(kWriteBufferBytes) / kDiskRecordBytes;
-  std::vector<std::uint8_t> label = build_label(d.lines, d.samples, d.sample_bits, d.line_length,
-                                                d.unsigned_samples);
+  std::vector<std::uint8_t> label =
+      build_label(d.lines, d.samples, d.sample_bits, d.line_length, d.unsigned_samples);
   d.header_bytes = static_cast<std::int64_t>(label.size());
   return put_bytes(units, unit, 0, label);
 }
@@ -109,8 +113,9 @@ std::string write_samples(ImageUnits& units, int unit, std::int32_t line, std::i
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (count <= 0) return {};
   if (d.gif && units.gif_out.unit == unit)
-    return static_cast<std::size_t>(count) > source.size() ? "Line buffer too small"
-                                                           : put_gif_line(units.gif_out, source.first(static_cast<std::size_t>(count)));
+    return static_cast<std::size_t>(count) > source.size()
+               ? "Line buffer too small"
+               : put_gif_line(units.gif_out, source.first(static_cast<std::size_t>(count)));
   if (d.mode != 'W' || line < 1 || line > d.lines) return "Line off image";
   if (first_sample < 1) return "Sample off image";
   std::int64_t bytes = sample_bytes(d.sample_bits, count);

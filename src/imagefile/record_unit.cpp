@@ -21,7 +21,8 @@ constexpr std::int64_t kQuickLookData = 1892;
 constexpr std::int64_t kQuickLookBlock = 2048;
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && same_ignoring_case(text.substr(text.size() - tail.size()), tail);
+  return text.size() >= tail.size() &&
+         same_ignoring_case(text.substr(text.size() - tail.size()), tail);
 }
 
 bool valid_unit(int unit) { return unit >= 0 && unit < kUnitCount; }
@@ -52,7 +53,8 @@ std::int64_t file_size(std::FILE* file) {
 }  // namespace
 
 bool is_cdrom_name(std::string_view path) {
-  return path.size() >= 3 && upper_ascii(path[0]) == 'C' && upper_ascii(path[1]) == 'D' && path[2] == ':';
+  return path.size() >= 3 && upper_ascii(path[0]) == 'C' && upper_ascii(path[1]) == 'D' &&
+         path[2] == ':';
 }
 
 UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
@@ -95,12 +97,14 @@ bool RecordUnits::quick_look(Unit& slot) {
   if (known < 0) {
     std::uint8_t mark = 0;
     known = ends_with_ignoring_case(slot.name, ".QLK") &&
-            read_at(slot.file.get(), base_offset(slot) + kQuickLookData, {&mark, 1}) == 1 && mark == '^';
+            read_at(slot.file.get(), base_offset(slot) + kQuickLookData, {&mark, 1}) == 1 &&
+            mark == '^';
   }
   return known == 1;
 }
 
-RecordReadResult RecordUnits::read_disk(Unit& slot, std::span<std::uint8_t> bytes, std::int64_t first) {
+RecordReadResult RecordUnits::read_disk(Unit& slot, std::span<std::uint8_t> bytes,
+                                        std::int64_t first) {
   if (!slot.file || first < 0 || first > INT64_MAX / kDiskRecordBytes - 1)
     return {"Error reading from file : " + slot.name};
   std::int64_t logical = first * kDiskRecordBytes;
@@ -110,9 +114,11 @@ RecordReadResult RecordUnits::read_disk(Unit& slot, std::span<std::uint8_t> byte
     while (got < static_cast<std::int64_t>(bytes.size())) {
       std::int64_t at = logical + got;
       std::int64_t within = at % kQuickLookData;
-      std::int64_t part = std::min(kQuickLookData - within, static_cast<std::int64_t>(bytes.size()) - got);
-      std::int64_t n = read_at(slot.file.get(), base_offset(slot) + at / kQuickLookData * kQuickLookBlock + within,
-                               bytes.subspan(static_cast<std::size_t>(got), static_cast<std::size_t>(part)));
+      std::int64_t part =
+          std::min(kQuickLookData - within, static_cast<std::int64_t>(bytes.size()) - got);
+      std::int64_t n = read_at(
+          slot.file.get(), base_offset(slot) + at / kQuickLookData * kQuickLookBlock + within,
+          bytes.subspan(static_cast<std::size_t>(got), static_cast<std::size_t>(part)));
       if (n < 0) return {"Error reading from file : " + slot.name};
       got += n;
       if (n < part) break;
@@ -167,7 +173,9 @@ std::int64_t RecordUnits::data_bytes(int unit) {
   std::int64_t size = file_size(slot.file.get());
   slot.write_position = -1;  // the size was found by seeking to the end
   if (size < 0) return -1;
-  if (slot.cdrom) return std::max<std::int64_t>(0, size - std::max<std::int64_t>(0, slot.start_block) * kCdromBlockBytes);
+  if (slot.cdrom)
+    return std::max<std::int64_t>(
+        0, size - std::max<std::int64_t>(0, slot.start_block) * kCdromBlockBytes);
   size = std::max<std::int64_t>(0, size - base_offset(slot));
   if (!quick_look(slot)) return size;
   return size / kQuickLookBlock * kQuickLookData + std::min(size % kQuickLookBlock, kQuickLookData);

@@ -52,8 +52,8 @@ class RecordUnits {
   // past the end of the file read as zeros.
   [[nodiscard]] RecordReadResult read(int unit, std::span<std::uint8_t> buffer, std::int64_t first,
                                       std::int64_t count);
-  [[nodiscard]] std::string write(int unit, std::span<const std::uint8_t> buffer, std::int64_t first,
-                                  std::int64_t count);
+  [[nodiscard]] std::string write(int unit, std::span<const std::uint8_t> buffer,
+                                  std::int64_t first, std::int64_t count);
   [[nodiscard]] std::string close(int unit);
 
   // Bytes of data from the unit's first record to its end (after the attribute
@@ -81,8 +81,10 @@ class RecordUnits {
   };
 
   [[nodiscard]] UnitOpenResult open_cdrom(Unit& slot, std::string_view path, char mode);
-  [[nodiscard]] RecordReadResult read_disk(Unit& slot, std::span<std::uint8_t> bytes, std::int64_t first);
-  [[nodiscard]] RecordReadResult read_cdrom(Unit& slot, std::span<std::uint8_t> bytes, std::int64_t first);
+  [[nodiscard]] RecordReadResult read_disk(Unit& slot, std::span<std::uint8_t> bytes,
+                                           std::int64_t first);
+  [[nodiscard]] RecordReadResult read_cdrom(Unit& slot, std::span<std::uint8_t> bytes,
+                                            std::int64_t first);
   [[nodiscard]] bool quick_look(Unit& slot);
   [[nodiscard]] static std::int64_t base_offset(const Unit& slot) {
     return slot.attribute_block ? kAttributeBlockBytes : 0;

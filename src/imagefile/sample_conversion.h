@@ -16,9 +16,11 @@ namespace vx {
 // Bytes that hold count samples of the given size; 0 for no samples.
 [[nodiscard]] std::int64_t sample_bytes(std::int32_t sample_bits, std::int64_t count);
 // Sample index (from 0) of a line of samples of the given size, unsigned.
-[[nodiscard]] std::uint32_t sample_at(std::span<const std::uint8_t> line, int bits, std::size_t index);
+[[nodiscard]] std::uint32_t sample_at(std::span<const std::uint8_t> line, int bits,
+                                      std::size_t index);
 
-[[nodiscard]] std::string convert_samples(std::span<const std::uint8_t> source, int source_bits, int target_bits,
-                                          std::int32_t count, std::span<std::uint8_t> target);
+[[nodiscard]] std::string convert_samples(std::span<const std::uint8_t> source, int source_bits,
+                                          int target_bits, std::int32_t count,
+                                          std::span<std::uint8_t> target);
 
 }  // namespace vx

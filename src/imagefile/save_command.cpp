@@ -65,7 +65,8 @@ bool asks_for_refresh(const NameWord& name, std::string_view keywords) {
 void redraw_bottom_from_refresh(Program& p) {
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(std::max(p.device.samples(), 0)));
   int first = p.device.lines() - 2 * p.device.text_sizes().normal - 5;
-  for (int line = std::max(first, 1); line <= std::min(p.device.lines(), p.refresh.lines_held()); ++line) {
+  for (int line = std::max(first, 1); line <= std::min(p.device.lines(), p.refresh.lines_held());
+       ++line) {
     p.refresh.fetch_run(levels, line, 1);
     p.device.write_run(levels, line, 1);
   }
@@ -79,7 +80,8 @@ bool is_area_keyword(std::string_view word) {
 void cut_to_screen(std::int32_t& first, std::int32_t& count, std::int32_t screen) {
   const std::int32_t on_screen = std::max(first, 1);
   const std::int64_t left = std::int64_t{count} - (on_screen - first);
-  count = static_cast<std::int32_t>(std::clamp<std::int64_t>(cut_at_edge(on_screen, left, screen), INT16_MIN, INT16_MAX));
+  count = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(cut_at_edge(on_screen, left, screen), INT16_MIN, INT16_MAX));
   first = on_screen;
 }
 

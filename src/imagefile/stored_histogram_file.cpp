@@ -16,7 +16,8 @@ StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit, std::int6
   std::vector<std::uint8_t> held(static_cast<std::size_t>(records * record));
   RecordReadResult got = units.records.read(unit, held, offset / record, records);
   if (!got.message.empty()) return {got.message, 0};
-  const std::int64_t end = std::min<std::int64_t>(got.records * record, std::int64_t{kStoredHistogramBytes} + within);
+  const std::int64_t end =
+      std::min<std::int64_t>(got.records * record, std::int64_t{kStoredHistogramBytes} + within);
   if (end <= within) return {};
   std::copy(held.begin() + within, held.begin() + end, out.begin());
   return {{}, static_cast<std::size_t>(end - within)};

@@ -24,7 +24,8 @@ struct StoredHistogramRead {
 };
 
 // The histogram's bytes at offset of the unit's data.
-[[nodiscard]] StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit, std::int64_t offset,
+[[nodiscard]] StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit,
+                                                        std::int64_t offset,
                                                         StoredHistogramBytes& out);
 // The whole counts in bytes (later counts keep their values); how many there were.
 std::size_t decode_stored_counts(std::span<const std::uint8_t> bytes, StoredCounts& counts);

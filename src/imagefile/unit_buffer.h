@@ -13,7 +13,8 @@ namespace vx {
 
 // Byte offset of a line's first sample from the start of the file, or nullopt
 // when the label's numbers overflow.
-[[nodiscard]] std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit, std::int32_t line,
+[[nodiscard]] std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit,
+                                                        std::int32_t line,
                                                         std::int32_t first_sample);
 // Reads capacity records from record on into the unit's buffer.
 [[nodiscard]] std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record);

@@ -10,9 +10,9 @@
 #include <span>
 
 #include "imagefile/replaced_file.h"
-#include "platform/ascii_case.h"
 #include "palette/pseudo_colour.h"
 #include "palette/text_rows.h"
+#include "platform/ascii_case.h"
 
 namespace vx {
 

@@ -18,7 +18,8 @@ namespace vx {
 }
 
 // The prefix is given in capitals.
-[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+[[nodiscard]] constexpr bool starts_with_ignoring_case(std::string_view text,
+                                                       std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
     if (upper_ascii(text[i]) != prefix[i]) return false;

@@ -94,10 +94,10 @@ int run_shell(std::string_view shell, const std::function<void()>& wait_a_little
   SignalsLeftToChild signals;
   pid_t child = 0;
   bool search = program.find('/') == std::string::npos;
-  int error = search ? posix_spawnp(&child, program.c_str(), settings.actions(), settings.attributes(),
-                                    arguments.data(), environ)
-                     : posix_spawn(&child, program.c_str(), settings.actions(), settings.attributes(),
-                                   arguments.data(), environ);
+  int error = search ? posix_spawnp(&child, program.c_str(), settings.actions(),
+                                    settings.attributes(), arguments.data(), environ)
+                     : posix_spawn(&child, program.c_str(), settings.actions(),
+                                   settings.attributes(), arguments.data(), environ);
   if (error != 0) return error;
   int status = 0;
   for (;;) {

@@ -1,6 +1,6 @@
 #pragma once
-// Running an interactive shell for the user. The child shares the terminal the program was started from and the program waits
-// for it; Ctrl-C then belongs to the child.
+// Running an interactive shell for the user. The child shares the terminal the program was started
+// from and the program waits for it; Ctrl-C then belongs to the child.
 
 #include <functional>
 #include <string>

@@ -14,7 +14,11 @@ class KeptFrame {
   // Copies the frame; one whose levels do not cover width x height is ignored.
   void keep(const Frame& frame);
   // A new graphics mode starts with a black screen.
-  void clear() { levels_.clear(); width_ = 0; height_ = 0; }
+  void clear() {
+    levels_.clear();
+    width_ = 0;
+    height_ = 0;
+  }
   [[nodiscard]] Frame view() const;
   [[nodiscard]] bool empty() const { return levels_.empty(); }
 

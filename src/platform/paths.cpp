@@ -20,7 +20,8 @@ bool exists(const std::string& path) {
 }
 
 bool has_drive(std::string_view dos_path) {
-  return dos_path.size() >= 2 && dos_path[1] == ':' && upper_ascii(dos_path[0]) >= 'A' && upper_ascii(dos_path[0]) <= 'Z';
+  return dos_path.size() >= 2 && dos_path[1] == ':' && upper_ascii(dos_path[0]) >= 'A' &&
+         upper_ascii(dos_path[0]) <= 'Z';
 }
 
 struct DirCloser {
@@ -80,11 +81,13 @@ std::string with_slashes(std::string_view dos_path) {
 
 // Whether path lies in directory, both taken as the system resolves them.
 bool inside(const std::string& directory_given, const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(directory_given.c_str(), nullptr), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(directory_given.c_str(), nullptr),
+                                                   &std::free);
   if (!real) return false;
   std::string directory = real.get();
   if (directory.empty() || !path.starts_with(directory)) return false;
-  return path.size() == directory.size() || path[directory.size()] == '/' || directory.back() == '/';
+  return path.size() == directory.size() || path[directory.size()] == '/' ||
+         directory.back() == '/';
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ void Allocator::release(void* memory, const char* module, int line) {
   auto* header = reinterpret_cast<Header*>(static_cast<std::uint8_t*>(memory) - kHeaderBytes);
   if (memory == nullptr || header->tag != kLiveTag) {
     char text[160];
-    std::snprintf(text, sizeof text, "Memory tag error - %p - %s(%d)\n",
-                  static_cast<void*>(header), module, line);
+    std::snprintf(text, sizeof text, "Memory tag error - %p - %s(%d)\n", static_cast<void*>(header),
+                  module, line);
     throw MemoryTagError{text + list()};
   }
   header->tag = kFreedTag;

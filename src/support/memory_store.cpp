@@ -34,7 +34,8 @@ MemoryStore::Bytes::Bytes(std::size_t size) : size_(size) {
   std::size_t kept = (size + kPage - 1) / kPage * kPage;
   std::size_t head = aligned - start;
   if (head > 0) ::munmap(map, head);
-  if (mapped_ > head + kept) ::munmap(reinterpret_cast<void*>(aligned + kept), mapped_ - head - kept);
+  if (mapped_ > head + kept)
+    ::munmap(reinterpret_cast<void*>(aligned + kept), mapped_ - head - kept);
   mapped_ = kept;
   data_ = reinterpret_cast<std::uint8_t*>(aligned);
   ::madvise(data_, size, MADV_HUGEPAGE);

@@ -14,7 +14,9 @@ enum class StoreKind : std::int16_t { kNone = -3, kDiskFile = 1, kExtended = 2, 
 struct StoreBlock {
   int handle = 0;
   StoreKind kind = StoreKind::kNone;
-  [[nodiscard]] bool held() const { return kind == StoreKind::kExtended || kind == StoreKind::kExpanded; }
+  [[nodiscard]] bool held() const {
+    return kind == StoreKind::kExtended || kind == StoreKind::kExpanded;
+  }
 };
 
 class MemoryStore {
@@ -22,8 +24,10 @@ class MemoryStore {
   // Fails (kind kNone) only when the memory cannot be had.
   [[nodiscard]] StoreBlock allocate(std::uint64_t size);
   // 0 on success, 1 when the block is unknown or the range lies outside it.
-  [[nodiscard]] int write(const StoreBlock& block, std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  [[nodiscard]] int read(const StoreBlock& block, std::uint64_t offset, std::span<std::uint8_t> bytes) const;
+  [[nodiscard]] int write(const StoreBlock& block, std::uint64_t offset,
+                          std::span<const std::uint8_t> bytes);
+  [[nodiscard]] int read(const StoreBlock& block, std::uint64_t offset,
+                         std::span<std::uint8_t> bytes) const;
   // Direct view of a whole block, for readers that want lines without copying.
   [[nodiscard]] std::span<const std::uint8_t> view(const StoreBlock& block) const;
   // The same for filling a block straight from a file.

@@ -11,7 +11,8 @@ using testing::CommandSession;
 using testing::ScratchWorkingDirectory;
 
 // Runs the lines with the log on and answers what the log holds.
-std::string logged_run(CommandSession& session, const ScratchWorkingDirectory& dir, std::vector<std::string> lines) {
+std::string logged_run(CommandSession& session, const ScratchWorkingDirectory& dir,
+                       std::vector<std::string> lines) {
   lines.insert(lines.begin(), "LOG ON");
   lines.push_back("LOG OFF");
   session.run(lines);
@@ -33,7 +34,8 @@ TEST(Batch, LabelledFileStartsAfterItsEndLine) {
     const char* file;
     const char* log;
   } cases[] = {
-      {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL\nOBJECT = X\nEND_OBJECT\nend\nDONE A\n",
+      {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL\nOBJECT = X\nEND_OBJECT\nend\nDONE "
+       "A\n",
        "DONE A\nDONE\n"},
       {"kwen label\r\nEND \r\nDONE B\r\n", "DONE B\nDONE\n"},
       {"DONE C\nEND\nDONE D\n", "DONE C\nEND\nDONE D\nDONE\n"},  // no label: END is just a line
@@ -66,15 +68,18 @@ TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
 TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
   ScratchWorkingDirectory dir;
   CommandSession session;
-  session.run({"LOG OPEN SESSION.TXT", "DONE 1", "LOG OPEN NO_SUCH_DIR\\X.LOG", "DONE 2", "LOG CLOSE"});
+  session.run(
+      {"LOG OPEN SESSION.TXT", "DONE 1", "LOG OPEN NO_SUCH_DIR\\X.LOG", "DONE 2", "LOG CLOSE"});
   EXPECT_TRUE(session.host.shown("Couldn't open log file"));
-  EXPECT_EQ(dir.read("SESSION.TXT"), "LOG OPEN SESSION.TXT\nDONE 1\nLOG OPEN NO_SUCH_DIR\\X.LOG\nDONE 2\n");
+  EXPECT_EQ(dir.read("SESSION.TXT"),
+            "LOG OPEN SESSION.TXT\nDONE 1\nLOG OPEN NO_SUCH_DIR\\X.LOG\nDONE 2\n");
 }
 
 TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {
   ScratchWorkingDirectory dir;
   CommandSession first;
-  for (const char* line : {"LOG ON", "TEXT 'JUPITER' LINE 100 SAMPLE 50", "TEXT 'IO' LINE 200 SAMPLE 300 NOP"})
+  for (const char* line :
+       {"LOG ON", "TEXT 'JUPITER' LINE 100 SAMPLE 50", "TEXT 'IO' LINE 200 SAMPLE 300 NOP"})
     first.host.type_line(line);
   first.host.type("x");  // the key NOPROMPT waits for
   first.run({"LOG OFF"});
@@ -166,7 +171,8 @@ TEST(Batch, BadInputIsRunSafely) {
     std::string log;
   } cases[] = {
       // A long line is cut at the command line size; the rest is not run.
-      {"DONE " + std::string(300, 'A') + "\nDONE NEXT\n", "DONE " + std::string(121, 'A') + "\nDONE NEXT\nDONE\n"},
+      {"DONE " + std::string(300, 'A') + "\nDONE NEXT\n",
+       "DONE " + std::string(121, 'A') + "\nDONE NEXT\nDONE\n"},
       // Control and NUL bytes are blanks.
       {std::string("DONE \x01X\0Y\x1b", 10) + "\n", "DONE  X Y \nDONE\n"},
       // The last line needs no line end.
@@ -183,8 +189,9 @@ TEST(Batch, BadInputIsRunSafely) {
 TEST(Batch, TenLevelsNestAndAnEleventhStopsTheRun) {
   ScratchWorkingDirectory dir;
   for (int level = 1; level <= 10; ++level)
-    dir.write("L" + std::to_string(level) + ".CMD",
-              "DONE AT " + std::to_string(level) + "\nBATCH L" + std::to_string(level + 1) + ".CMD\n");
+    dir.write(
+        "L" + std::to_string(level) + ".CMD",
+        "DONE AT " + std::to_string(level) + "\nBATCH L" + std::to_string(level + 1) + ".CMD\n");
   dir.write("L11.CMD", "DONE NEVER\n");
   CommandSession session;
   std::string log = logged_run(session, dir, {"BATCH L1.CMD", "DONE BACK"});

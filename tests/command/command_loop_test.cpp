@@ -30,8 +30,8 @@ TEST(CommandLoop, ExitWordsNeedTheirFirstThreeLetters) {
   struct Case {
     const char* line;
     bool ends;
-  } cases[] = {{"exit", true}, {"Exit", true}, {"EXITNOW", true}, {"QUI", true},
-               {"EX", false},  {"QU", false}};
+  } cases[] = {{"exit", true}, {"Exit", true}, {"EXITNOW", true},
+               {"QUI", true},  {"EX", false},  {"QU", false}};
   for (const auto& c : cases) {
     Session run;
     run.start({c.line, "DONE"});

@@ -1,7 +1,6 @@
 #include "command/dos_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -25,7 +24,8 @@ std::vector<std::uint8_t> screen_of(const CommandSession& s) {
 
 // A stand-in shell that writes the words it was given to ARGS.TXT.
 std::string recording_shell(const ScratchWorkingDirectory& dir) {
-  dir.write("shell.sh", "#!/bin/sh\necho \"[$*]\" > \"" + (dir.path() / "ARGS.TXT").string() + "\"\n");
+  dir.write("shell.sh",
+            "#!/bin/sh\necho \"[$*]\" > \"" + (dir.path() / "ARGS.TXT").string() + "\"\n");
   std::string path = (dir.path() / "shell.sh").string();
   ::chmod(path.c_str(), 0755);
   return path;
@@ -53,7 +53,8 @@ TEST(DosCommands, DirListsMatchingNamesAndReturnsToThePicture) {
   auto after = screen_of(session);
   // The picture is back; only the result message was added at the top.
   const std::ptrdiff_t top_rows = 2 * 14 * session.program.device.samples();
-  ASSERT_TRUE(std::any_of(before.begin() + top_rows, before.end(), [](std::uint8_t v) { return v != 0; }));
+  ASSERT_TRUE(
+      std::any_of(before.begin() + top_rows, before.end(), [](std::uint8_t v) { return v != 0; }));
   EXPECT_TRUE(std::equal(before.begin() + top_rows, before.end(), after.begin() + top_rows));
 }
 
@@ -71,7 +72,8 @@ TEST(DosCommands, WithARefreshBufferThePictureIsRebuiltFromIt) {
   EXPECT_EQ(p.device.read_pixel(300, p.device.samples()), 5);
   auto levels = screen_of(session);
   const std::ptrdiff_t row = p.device.samples();
-  EXPECT_TRUE(std::all_of(levels.begin() + 150 * row, levels.begin() + 210 * row, [](std::uint8_t v) { return v == 0; }));
+  EXPECT_TRUE(std::all_of(levels.begin() + 150 * row, levels.begin() + 210 * row,
+                          [](std::uint8_t v) { return v == 0; }));
   p.refresh.release();
 }
 
@@ -83,7 +85,8 @@ TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
     const char* line;
     bool one;
     bool two;
-  } cases[] = {{"DIR SUB", true, true}, {"DIR sub\\*.LBL", true, false}, {"DIR Sub/T*", false, true}};
+  } cases[] = {
+      {"DIR SUB", true, true}, {"DIR sub\\*.LBL", true, false}, {"DIR Sub/T*", false, true}};
   for (const auto& c : cases) {
     CommandSession session;
     session.host.type("k");
@@ -95,8 +98,9 @@ TEST(DosCommands, DirTakesADirectoryOrAPathWithAMask) {
 
 TEST(DosCommands, MasksWithShellCharactersRunNothing) {
   ScratchWorkingDirectory dir;
-  for (const char* line : {"DIR $(touch${IFS}PWNED)", "DIR `touch${IFS}PWNED`", "DIR *;touch${IFS}PWNED",
-                           "DIR *|touch${IFS}PWNED", "DIR *&&touch${IFS}PWNED", "TYPE x;touch${IFS}PWNED"}) {
+  for (const char* line :
+       {"DIR $(touch${IFS}PWNED)", "DIR `touch${IFS}PWNED`", "DIR *;touch${IFS}PWNED",
+        "DIR *|touch${IFS}PWNED", "DIR *&&touch${IFS}PWNED", "TYPE x;touch${IFS}PWNED"}) {
     CommandSession session;
     session.host.type("k");
     execute_command_line(session.program, line);
@@ -128,12 +132,14 @@ TEST(DosCommands, SystemAndGreaterStartAnInteractiveShellIgnoringWords) {
     const char* line;
     const char* words;
     bool greeting;
-  } cases[] = {{"SYSTEM myprog", "[]\n", true}, {">", "[]\n", true}, {"> echo Mixed Case", "[]\n", true}};
+  } cases[] = {
+      {"SYSTEM myprog", "[]\n", true}, {">", "[]\n", true}, {"> echo Mixed Case", "[]\n", true}};
   for (const auto& c : cases) {
     CommandSession session;
     execute_command_line(session.program, c.line);
     EXPECT_EQ(dir.read("ARGS.TXT"), c.words) << c.line;
-    EXPECT_EQ(session.host.console.find("Type 'exit' to return to VANTIX.\n") != std::string::npos, c.greeting);
+    EXPECT_EQ(session.host.console.find("Type 'exit' to return to VANTIX.\n") != std::string::npos,
+              c.greeting);
     EXPECT_TRUE(session.host.shown("Successful, executed program returned."));
     EXPECT_TRUE(session.program.device.graphics_active());
   }
@@ -162,7 +168,8 @@ TEST(DosCommands, ShellThatCannotStartIsReported) {
 TEST(DosCommands, OpenImageIsOpenedAgainAndItsFileLineLogged) {
   ScratchWorkingDirectory dir;
   std::string label =
-      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\n"
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = "
+      "65\r\nOBJECT = IMAGE\r\n"
       "LINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
   dir.write("Moon Map.img", label + std::string(256 - label.size(), ' ') + "ABCDEFGH");
   struct Case {
@@ -186,7 +193,8 @@ TEST(DosCommands, CdChangesTheDirectoryAndIgnoresBadPaths) {
   ScratchWorkingDirectory dir;
   dir.make_directory("Sub");
   CommandSession session;
-  for (const char* line : {"CD", "CD NOWHERE", "CD\\SUB"}) execute_command_line(session.program, line);
+  for (const char* line : {"CD", "CD NOWHERE", "CD\\SUB"})
+    execute_command_line(session.program, line);
   EXPECT_EQ(std::filesystem::current_path(), dir.path());
   execute_command_line(session.program, "CD SUB");
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "Sub");

@@ -1,7 +1,6 @@
-#include "command/file_menu_screen.h"
-
 #include <gtest/gtest.h>
 
+#include "command/file_menu_screen.h"
 #include "support/command_session.h"
 
 namespace vx {
@@ -13,7 +12,8 @@ using testing::ScratchWorkingDirectory;
 // A 2 x 4 8-bit image with a keyword label.
 std::string small_image() {
   std::string label =
-      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\n"
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 64\r\n^IMAGE = "
+      "65\r\nOBJECT = IMAGE\r\n"
       "LINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
   return label + std::string(256 - label.size(), ' ') + "ABCDEFGH";
 }

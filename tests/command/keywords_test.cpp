@@ -81,9 +81,8 @@ TEST(Keywords, WordListMatcherComparesFromTheEnd) {
     const char* line;
     int slot;
   } cases[] = {
-      {"exit", 4},      {"EXITNOW", 4}, {"  Qui", 5}, {"EX", 0},     {"DI", 0},
-      {"CD\\TMP", 6},   {">DIR", 8},    {"DIR", 7},   {"", 0},       {"    ", 0},
-      {"FILE X.IMG", 1}, {"DISPLAY", 2},
+      {"exit", 4}, {"EXITNOW", 4}, {"  Qui", 5}, {"EX", 0},   {"DI", 0},         {"CD\\TMP", 6},
+      {">DIR", 8}, {"DIR", 7},     {"", 0},      {"    ", 0}, {"FILE X.IMG", 1}, {"DISPLAY", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(match_word(c.line, list), c.slot) << c.line;
 }

@@ -15,8 +15,9 @@ using testing::ScratchWorkingDirectory;
 // line the last), for a 2 x 4 image of 8-bit samples in records of 4 bytes, or
 // in a detached file.
 std::string label_of(int label_lines, const std::string& pointer) {
-  std::string text = "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 256\r\n^IMAGE = " +
-                     pointer + "\r\nOBJECT = IMAGE\r\nLINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\n";
+  std::string text =
+      "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 4\r\nLABEL_RECORDS = 256\r\n^IMAGE = " +
+      pointer + "\r\nOBJECT = IMAGE\r\nLINES = 2\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 8\r\n";
   for (int k = 10; k < label_lines; ++k) text += "NOTE_" + std::to_string(k) + " = 1\r\n";
   return text + "END_OBJECT\r\nEND\r\n";
 }
@@ -24,13 +25,17 @@ std::string label_of(int label_lines, const std::string& pointer) {
 void open_image(CommandSession& session, const std::string& path) {
   testing::ScriptedDialogue dialogue;
   Program& p = session.program;
-  ASSERT_EQ(open_image_for_reading(p.units, p.allocator, p.store, 0, path, label_reading_with(dialogue)).message, "");
+  ASSERT_EQ(
+      open_image_for_reading(p.units, p.allocator, p.store, 0, path, label_reading_with(dialogue))
+          .message,
+      "");
   p.units.image_open = true;
 }
 
 int count_of(const std::string& text, const std::string& piece) {
   int n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
   return n;
 }
 

@@ -73,7 +73,8 @@ TEST(Menu, EachKindOfEntryMakesItsCommand) {
   struct Case {
     const char* reply;
     const char* command;
-  } cases[] = {{"1", "PAL LOAD JUPITER.pal"}, {"2", "BATCH RUN.CMD"}, {"3", "FILE IO.IMG"}, {"4", "FILE A"}};
+  } cases[] = {
+      {"1", "PAL LOAD JUPITER.pal"}, {"2", "BATCH RUN.CMD"}, {"3", "FILE IO.IMG"}, {"4", "FILE A"}};
   for (const auto& c : cases) {
     CommandSession session;
     session.host.type_line(c.reply);
@@ -88,7 +89,8 @@ TEST(Menu, InvalidChoicesShowTheMenuAgain) {
   ScratchWorkingDirectory dir;
   dir.write("MENU.MNU", numbered_entries(3));
   CommandSession session;
-  for (const char* reply : {"0", "4", "4X", "99999999999", "", "?", "2"}) session.host.type_line(reply);
+  for (const char* reply : {"0", "4", "4X", "99999999999", "", "?", "2"})
+    session.host.type_line(reply);
   execute_command_line(session.program, "MENU");
   EXPECT_EQ(session.count_shown("Invalid input!!!!"), 4);
   EXPECT_EQ(session.program.command_line, "FILE E2.IMG");

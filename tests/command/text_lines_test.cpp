@@ -11,10 +11,10 @@ TEST(TextLines, EndLineOfALabel) {
     bool line_end;
     bool is_end;
   } cases[] = {
-      {"END", true, true},         {"end", true, true},         {"END ", true, true},
-      {"END\r", true, true},       {"END", false, true},        {"END = X", true, true},
-      {"ENDX", true, true},        {"END_OBJECT", true, false}, {"ENDING", true, false},
-      {"EN", true, false},         {" END", true, false},       {"END\tX", true, true},
+      {"END", true, true},   {"end", true, true},         {"END ", true, true},
+      {"END\r", true, true}, {"END", false, true},        {"END = X", true, true},
+      {"ENDX", true, true},  {"END_OBJECT", true, false}, {"ENDING", true, false},
+      {"EN", true, false},   {" END", true, false},       {"END\tX", true, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(is_label_end_line({c.text, c.line_end}), c.is_end) << '"' << c.text << '"';

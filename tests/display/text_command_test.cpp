@@ -87,7 +87,7 @@ TEST(TextCommand, AsksForTheTextWhenNoneIsGiven) {
 TEST(TextCommand, WithoutAPositionTheCursorPlacesIt) {
   Screen s;
   reset_cursor(s.p.cursor, s.p.device);  // 240, 320
-  s.host.type("3.");                      // one step of 16 down and right
+  s.host.type("3.");                     // one step of 16 down and right
   run(s.p, "TEXT 'ABC' LINE 100");
   EXPECT_TRUE(s.host.shown(kCursorInstructions));
   // Above the message lines only the text is lit, on its base line 256 - 9.

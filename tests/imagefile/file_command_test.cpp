@@ -15,11 +15,13 @@ using testing::ScratchDirectory;
 using testing::ScriptedHost;
 
 std::vector<std::uint8_t> image_file(int lines, int samples, int bits) {
-  std::string label = "RECORD_BYTES = 1024\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +
-                      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
-                      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\nEND_OBJECT\r\nEND\r\n";
+  std::string label =
+      "RECORD_BYTES = 1024\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +
+      std::to_string(lines) + "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
+      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\nEND_OBJECT\r\nEND\r\n";
   auto line_bytes = static_cast<std::size_t>((bits * samples - 1) / 8 + 1);
-  return testing::labelled_file(label, 1024, std::vector<std::uint8_t>(line_bytes * static_cast<std::size_t>(lines), 3));
+  return testing::labelled_file(
+      label, 1024, std::vector<std::uint8_t>(line_bytes * static_cast<std::size_t>(lines), 3));
 }
 
 struct Viewer {

@@ -16,7 +16,8 @@ using testing::ScratchWorkingDirectory;
 // Answers from a script; records every line and each screen's entry rows.
 class ScriptedMenuScreen : public FileMenuScreen {
  public:
-  ScriptedMenuScreen(int rows, std::deque<std::string> answers) : rows_(rows), answers_(std::move(answers)) {}
+  ScriptedMenuScreen(int rows, std::deque<std::string> answers)
+      : rows_(rows), answers_(std::move(answers)) {}
   int text_rows() override { return rows_; }
   void clear() override { screens.emplace_back(); }
   void write_line(std::string_view text) override {
@@ -41,7 +42,8 @@ class ScriptedMenuScreen : public FileMenuScreen {
     for (const auto& screen : screens) {
       if (screen.empty() || !screen.front().starts_with("Current Path: ")) continue;
       if (seen++ != n) continue;
-      for (std::size_t i = 1; i < screen.size() && !screen[i].starts_with("<#>"); ++i) out.push_back(screen[i]);
+      for (std::size_t i = 1; i < screen.size() && !screen[i].starts_with("<#>"); ++i)
+        out.push_back(screen[i]);
     }
     return out;
   }
@@ -83,9 +85,10 @@ TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
   ScriptedMenuScreen screen(20, {"M", "*.img", "q"});
   (void)select_file(screen, allocator, mask);
   EXPECT_EQ(mask, "*.img");
-  EXPECT_EQ(screen.rows_of(1), (std::vector<std::string>{"  1) ROOT      <d>  2) PARENT    <d>  3) Alpha     <d>",
-                                                         "  4) mid       <d>  5) zeta      <d>  6) A.IMG        ",
-                                                         "  7) b.img          8) d.IMG        "}));
+  EXPECT_EQ(screen.rows_of(1),
+            (std::vector<std::string>{"  1) ROOT      <d>  2) PARENT    <d>  3) Alpha     <d>",
+                                      "  4) mid       <d>  5) zeta      <d>  6) A.IMG        ",
+                                      "  7) b.img          8) d.IMG        "}));
 }
 
 TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
@@ -98,7 +101,8 @@ TEST(FileMenu, PagesHoldThreeEntriesPerRowBelowTheFiveReservedRows) {
   auto first_number = [&](std::size_t n) { return std::stoi(screen.rows_of(n).front()); };
   auto entry_count = [&](std::size_t n) {
     int count = 0;
-    for (const auto& row : screen.rows_of(n)) count += static_cast<int>(std::count(row.begin(), row.end(), ')'));
+    for (const auto& row : screen.rows_of(n))
+      count += static_cast<int>(std::count(row.begin(), row.end(), ')'));
     return count;
   };
   EXPECT_EQ(first_number(0), 1);

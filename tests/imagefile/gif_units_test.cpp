@@ -14,7 +14,9 @@ namespace {
 
 using testing::ScratchDirectory;
 
-std::uint8_t pixel(int line, int sample) { return static_cast<std::uint8_t>((line * 16 + sample) % 256); }
+std::uint8_t pixel(int line, int sample) {
+  return static_cast<std::uint8_t>((line * 16 + sample) % 256);
+}
 
 // Writes a GIF with giflib; an interlaced one gets its lines in pass order.
 void write_gif(const std::string& path, int width, int height, bool interlaced) {
@@ -22,7 +24,8 @@ void write_gif(const std::string& path, int width, int height, bool interlaced) 
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   ASSERT_NE(gif, nullptr);
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
-  for (int i = 0; i < 256; ++i) map->Colors[i] = {static_cast<GifByteType>(i), 0, static_cast<GifByteType>(255 - i)};
+  for (int i = 0; i < 256; ++i)
+    map->Colors[i] = {static_cast<GifByteType>(i), 0, static_cast<GifByteType>(255 - i)};
   ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, map), GIF_OK);
   ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr), GIF_OK);
   std::vector<int> order;
@@ -60,7 +63,8 @@ class GifUnitsTest : public ::testing::Test {
   void expect_line(int line, int first, int count) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
     ASSERT_EQ(read_samples(units, 0, line, first, count, out), "") << "line " << line;
-    for (int i = 0; i < count; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], pixel(line - 1, first - 1 + i)) << line;
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(out[static_cast<std::size_t>(i)], pixel(line - 1, first - 1 + i)) << line;
   }
 
   ScratchDirectory scratch;
@@ -81,7 +85,8 @@ TEST_F(GifUnitsTest, InterlacedAndSequentialGifsLoadIntoMemoryWithTheirColours) 
     EXPECT_EQ(units.unit[0].samples, 1500);
     EXPECT_EQ(units.unit[0].sample_bits, 8);
     EXPECT_TRUE(has_memory_copy(units));
-    EXPECT_EQ(dialogue.errors, std::vector<std::string>{"Loading GIF into memory, please wait...."});
+    EXPECT_EQ(dialogue.errors,
+              std::vector<std::string>{"Loading GIF into memory, please wait...."});
     ASSERT_TRUE(opened.gif_colours.has_value());
     EXPECT_EQ(opened.gif_colours->entries, 256);
     EXPECT_EQ(opened.gif_colours->colours[10], (Rgb{10, 0, 245}));
@@ -124,7 +129,8 @@ TEST_F(GifUnitsTest, HugeDeclaredGifWithLittleDataAllocatesNothingAndReportsTheL
   // Screen and image descriptor both claim 65535 x 65535.
   std::size_t image = 13 + 3 * 256;
   ASSERT_EQ(bytes[image], ',');
-  for (std::size_t at : {std::size_t{6}, std::size_t{8}, image + 5, image + 7}) bytes[at] = bytes[at + 1] = 0xFF;
+  for (std::size_t at : {std::size_t{6}, std::size_t{8}, image + 5, image + 7})
+    bytes[at] = bytes[at + 1] = 0xFF;
   scratch.write("HUGE.GIF", bytes);
   ASSERT_EQ(open(path).message, "");
   EXPECT_EQ(units.unit[0].lines, 65535);
@@ -147,7 +153,9 @@ TEST_F(GifUnitsTest, DamagedGifsGiveMessages) {
       {"TEXT.GIF", testing::text_bytes("not a gif at all"), "Error in opening GIF file"},
       {"EMPTY.GIF", {}, "Error in opening GIF file"},
       {"SCREEN.GIF", {bytes.begin(), bytes.begin() + 13 + 768}, "Error in reading GIF file"},
-      {"HEAD.GIF", {bytes.begin(), bytes.begin() + 13 + 768 + 4}, "Error in reading GIF image description"},
+      {"HEAD.GIF",
+       {bytes.begin(), bytes.begin() + 13 + 768 + 4},
+       "Error in reading GIF image description"},
   };
   for (const Case& c : cases) {
     OpenResult opened = open(scratch.write(c.name, c.bytes));

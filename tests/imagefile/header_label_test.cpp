@@ -26,10 +26,11 @@ TEST(LblsizeHeader, Geometry) {
        120, 20, 920, false},
       {"LBLSIZE=500 FORMAT='FULL' TYPE='IMAGE' NL=3 NS=10", 3, 10, 32, 40, 0, 500, false},
       {"LBLSIZE=500 FORMAT='WORD' TYPE='IMAGE' NL=3 NS=10", 3, 10, 16, 20, 0, 500, false},
-      {"LBLSIZE=500 FORMAT='LONG' TYPE='IMAGE' NL=3 NS=10 INTFMT='HIGH'", 3, 10, 32, 40, 0, 500, true},
+      {"LBLSIZE=500 FORMAT='LONG' TYPE='IMAGE' NL=3 NS=10 INTFMT='HIGH'", 3, 10, 32, 40, 0, 500,
+       true},
       // Bands interleaved by line: band 1 of each line, the others skipped.
-      {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NB=3 NBB=4 NLB=1",
-       3, 10, 8, 42, 4, 514, false},
+      {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NB=3 NBB=4 NLB=1", 3,
+       10, 8, 42, 4, 514, false},
       {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=10 ORG='BSQ' NL=3 NS=10 NB=3", 3, 10, 8, 10,
        0, 500, false},
       {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NBB=4", 3, 10, 8, 14,
@@ -125,9 +126,9 @@ TEST(FitsHeader, UnsignedSixteenBitOffset) {
     const char* bzero;
     bool offset;
   };
-  for (Case c : {Case{"16", "32768", true}, Case{"16", "3.2768E4", true}, Case{"16", "0", false},
-                 Case{"32", "32768", false}, Case{"32", "2147483648", true},
-                 Case{"8", "32768", false}}) {
+  for (Case c :
+       {Case{"16", "32768", true}, Case{"16", "3.2768E4", true}, Case{"16", "0", false},
+        Case{"32", "32768", false}, Case{"32", "2147483648", true}, Case{"8", "32768", false}}) {
     SCOPED_TRACE(std::string(c.bitpix) + " " + c.bzero);
     ScriptedDialogue dialogue;
     ImageDescriptor d =

@@ -33,7 +33,8 @@ class ScratchDirectory {
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::string where = file(name);
     std::ofstream out(where, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return where;
   }
 
@@ -68,9 +69,13 @@ class EnvironmentSetting {
 };
 
 // A byte that tells its own offset apart from its neighbours'.
-inline std::uint8_t pattern_byte(std::size_t offset) { return static_cast<std::uint8_t>((offset * 7 + offset / 251) % 256); }
+inline std::uint8_t pattern_byte(std::size_t offset) {
+  return static_cast<std::uint8_t>((offset * 7 + offset / 251) % 256);
+}
 
-inline std::vector<std::uint8_t> text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> text_bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // A keyword label padded with blanks to label_bytes, then the image bytes.
 inline std::vector<std::uint8_t> labelled_file(const std::string& label, std::size_t label_bytes,

@@ -19,8 +19,9 @@ using testing::ScriptedDialogue;
 
 std::string keyword_label(int record_bytes, int label_records, const std::string& object_lines) {
   return "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record_bytes) +
-         "\r\nLABEL_RECORDS = " + std::to_string(label_records) + "\r\n^IMAGE = " +
-         std::to_string(label_records + 1) + "\r\nOBJECT = IMAGE\r\n" + object_lines + "END_OBJECT\r\nEND\r\n";
+         "\r\nLABEL_RECORDS = " + std::to_string(label_records) +
+         "\r\n^IMAGE = " + std::to_string(label_records + 1) + "\r\nOBJECT = IMAGE\r\n" +
+         object_lines + "END_OBJECT\r\nEND\r\n";
 }
 
 std::string geometry(int lines, int samples, int bits) {
@@ -29,7 +30,8 @@ std::string geometry(int lines, int samples, int bits) {
 }
 
 // A file of pattern bytes whose first bytes are the label, blank-padded.
-std::vector<std::uint8_t> patterned_file(const std::string& label, std::size_t label_bytes, std::size_t total) {
+std::vector<std::uint8_t> patterned_file(const std::string& label, std::size_t label_bytes,
+                                         std::size_t total) {
   std::vector<std::uint8_t> file(total);
   for (std::size_t i = 0; i < total; ++i) file[i] = pattern_byte(i);
   std::fill_n(file.begin(), label_bytes, ' ');
@@ -46,11 +48,13 @@ class ImageUnitsTest : public ::testing::Test {
   }
 
   OpenResult open(const std::string& path, int unit = 0) {
-    return open_image_for_reading(units, allocator, store, unit, path, label_reading_with(dialogue));
+    return open_image_for_reading(units, allocator, store, unit, path,
+                                  label_reading_with(dialogue));
   }
 
   std::vector<std::uint8_t> read(int line, int first, int count, int unit = 0) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(sample_bytes(units.unit[static_cast<std::size_t>(unit)].sample_bits, count)));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(
+        sample_bytes(units.unit[static_cast<std::size_t>(unit)].sample_bits, count)));
     last_message = read_samples(units, unit, line, first, count, out);
     return out;
   }
@@ -84,7 +88,8 @@ TEST_F(ImageUnitsTest, SamplesComeFromLineLengthPrefixAndImageStart) {
     EXPECT_EQ(d.line_length, 1000);
     std::vector<std::uint8_t> run = read(3, 11, 10);
     ASSERT_EQ(last_message, "");
-    for (std::size_t i = 0; i < run.size(); ++i) EXPECT_EQ(run[i], pattern_byte(2048 + 2000 + 12 + 10 + i));
+    for (std::size_t i = 0; i < run.size(); ++i)
+      EXPECT_EQ(run[i], pattern_byte(2048 + 2000 + 12 + 10 + i));
     if (memory) {
       std::vector<std::uint8_t> held(10);
       ASSERT_EQ(read_memory_samples(units, 3, 11, 10, held), "");
@@ -114,7 +119,8 @@ TEST_F(ImageUnitsTest, SixteenAndThirtyTwoBitSamplesFollowTheLabelsByteOrderAndS
       {"VAX_INTEGER", 32, {0x03, 0x02, 0x01, 0x00, 0xFE, 0xFF, 0xFF, 0xFF}, {66051, -2}},
   };
   for (const Case& c : cases) {
-    std::string type = *c.sample_type != '\0' ? std::string("  SAMPLE_TYPE = ") + c.sample_type + "\r\n" : "";
+    std::string type =
+        *c.sample_type != '\0' ? std::string("  SAMPLE_TYPE = ") + c.sample_type + "\r\n" : "";
     std::string label = keyword_label(2048, 1, geometry(1, 2, c.bits) + type);
     std::string path = scratch.write("WORDS.IMG", testing::labelled_file(label, 2048, c.stored));
     ASSERT_EQ(open(path).message, "") << c.sample_type;
@@ -153,14 +159,16 @@ TEST_F(ImageUnitsTest, PackedSamplesReadAsNumbersFromAnySample) {
     std::string path = scratch.write("PACKED.IMG", testing::labelled_file(label, 2048, c.stored));
     ASSERT_EQ(open(path).message, "");
     EXPECT_EQ(units.unit[0].sample_bits, c.bits);
-    EXPECT_EQ(values(1, c.first, static_cast<int>(c.expected.size())), c.expected) << c.bits << " from " << c.first;
+    EXPECT_EQ(values(1, c.first, static_cast<int>(c.expected.size())), c.expected)
+        << c.bits << " from " << c.first;
   }
 }
 
 TEST_F(ImageUnitsTest, LinesThatCrossTheBufferEdgeReadWhole) {
   // Lines of 20000 bytes: the second one runs over the end of the first buffer.
   const int samples = 10000;
-  std::string label = keyword_label(1000, 3, geometry(4, samples, 16) + "  SAMPLE_TYPE = MSB_INTEGER\r\n");
+  std::string label =
+      keyword_label(1000, 3, geometry(4, samples, 16) + "  SAMPLE_TYPE = MSB_INTEGER\r\n");
   std::vector<std::uint8_t> image;
   for (int line = 0; line < 4; ++line)
     for (int s = 0; s < samples; ++s) {
@@ -169,11 +177,13 @@ TEST_F(ImageUnitsTest, LinesThatCrossTheBufferEdgeReadWhole) {
       image.push_back(static_cast<std::uint8_t>(v));
     }
   units.memory_switch = false;
-  ASSERT_EQ(open(scratch.write("EDGE.IMG", testing::labelled_file(label, 3000, image))).message, "");
+  ASSERT_EQ(open(scratch.write("EDGE.IMG", testing::labelled_file(label, 3000, image))).message,
+            "");
   for (int line : {1, 2, 3, 4, 2}) {
     std::vector<std::int32_t> got = values(line, 1, samples);
     ASSERT_EQ(last_message, "") << line;
-    for (int s = 0; s < samples; s += 997) EXPECT_EQ(got[static_cast<std::size_t>(s)], ((line - 1) * samples + s) % 30000) << line;
+    for (int s = 0; s < samples; s += 997)
+      EXPECT_EQ(got[static_cast<std::size_t>(s)], ((line - 1) * samples + s) % 30000) << line;
     EXPECT_EQ(got.back(), (line * samples - 1) % 30000) << line;
   }
 }
@@ -186,7 +196,8 @@ TEST_F(ImageUnitsTest, QuickLookImageReadsPastItsFirstBuffer) {
   std::vector<std::uint8_t> file;
   for (std::size_t at = 0; at < logical.size(); at += 1892) {
     std::size_t n = std::min<std::size_t>(1892, logical.size() - at);
-    file.insert(file.end(), logical.begin() + static_cast<std::ptrdiff_t>(at), logical.begin() + static_cast<std::ptrdiff_t>(at + n));
+    file.insert(file.end(), logical.begin() + static_cast<std::ptrdiff_t>(at),
+                logical.begin() + static_cast<std::ptrdiff_t>(at + n));
     file.resize(file.size() + 2048 - n, '^');
   }
   for (bool memory : {false, true}) {
@@ -197,7 +208,8 @@ TEST_F(ImageUnitsTest, QuickLookImageReadsPastItsFirstBuffer) {
       std::vector<std::uint8_t> run = read(line, 1, 1000);
       ASSERT_EQ(last_message, "");
       for (std::size_t i = 0; i < run.size(); ++i)
-        ASSERT_EQ(run[i], pattern_byte(static_cast<std::size_t>(line - 1) * 1000 + i)) << line << " " << i;
+        ASSERT_EQ(run[i], pattern_byte(static_cast<std::size_t>(line - 1) * 1000 + i))
+            << line << " " << i;
     }
     ASSERT_EQ(close_image(units, 0), "");
   }
@@ -205,12 +217,14 @@ TEST_F(ImageUnitsTest, QuickLookImageReadsPastItsFirstBuffer) {
 
 TEST_F(ImageUnitsTest, FitsUnsignedWordsComeBackWithoutTheirOffset) {
   std::string header;
-  for (const char* card : {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
-                           "NAXIS1  =                    3", "NAXIS2  =                    1", "BZERO   =              32768.0",
-                           "END"})
+  for (const char* card :
+       {"SIMPLE  =                    T", "BITPIX  =                   16",
+        "NAXIS   =                    2", "NAXIS1  =                    3",
+        "NAXIS2  =                    1", "BZERO   =              32768.0", "END"})
     header += std::string(card) + std::string(80 - std::string(card).size(), ' ');
   std::vector<std::uint8_t> data{0x80, 0x00, 0x7F, 0xFF, 0x00, 0x01};
-  ASSERT_EQ(open(scratch.write("WORDS.FIT", testing::labelled_file(header, 2880, data))).message, "");
+  ASSERT_EQ(open(scratch.write("WORDS.FIT", testing::labelled_file(header, 2880, data))).message,
+            "");
   EXPECT_EQ(values(1, 1, 3), (std::vector<std::int32_t>{0, 65535, 32769}));
 }
 
@@ -251,7 +265,8 @@ TEST_F(ImageUnitsTest, ImagesBeyond32767LinesAndSamplesAreRead) {
   std::string label = keyword_label(2048, 1, geometry(lines, 2, 8));
   std::vector<std::uint8_t> image(static_cast<std::size_t>(lines) * 2);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = pattern_byte(i);
-  ASSERT_EQ(open(scratch.write("TALL.IMG", testing::labelled_file(label, 2048, image))).message, "");
+  ASSERT_EQ(open(scratch.write("TALL.IMG", testing::labelled_file(label, 2048, image))).message,
+            "");
   EXPECT_TRUE(has_memory_copy(units));
   EXPECT_EQ(read(lines, 2, 1), std::vector<std::uint8_t>{pattern_byte(image.size() - 1)});
   ASSERT_EQ(close_image(units, 0), "");
@@ -260,13 +275,15 @@ TEST_F(ImageUnitsTest, ImagesBeyond32767LinesAndSamplesAreRead) {
   label = keyword_label(2048, 1, geometry(1, samples, 16));
   image.assign(static_cast<std::size_t>(samples) * 2, 0);
   image[image.size() - 2] = 7;
-  ASSERT_EQ(open(scratch.write("WIDE.IMG", testing::labelled_file(label, 2048, image))).message, "");
+  ASSERT_EQ(open(scratch.write("WIDE.IMG", testing::labelled_file(label, 2048, image))).message,
+            "");
   EXPECT_EQ(values(1, samples, 1), std::vector<std::int32_t>{7});
 }
 
 TEST_F(ImageUnitsTest, HeadersDeclaringMoreThanTheFileHoldsReserveNothing) {
   std::string label = keyword_label(2048, 1, geometry(30000, 30000, 8));
-  ASSERT_EQ(open(scratch.write("BIG.IMG", testing::labelled_file(label, 2048, {1, 2, 3}))).message, "");
+  ASSERT_EQ(open(scratch.write("BIG.IMG", testing::labelled_file(label, 2048, {1, 2, 3}))).message,
+            "");
   EXPECT_FALSE(has_memory_copy(units));
   EXPECT_EQ(store.blocks_held(), 0u);
   EXPECT_EQ(read(1, 1, 3), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -276,7 +293,8 @@ TEST_F(ImageUnitsTest, HeadersDeclaringMoreThanTheFileHoldsReserveNothing) {
 
 // A one-record label of 512 bytes for 8-bit samples with the object lines given, then 512 bytes.
 std::vector<std::uint8_t> bad_geometry(const std::string& object_lines) {
-  return patterned_file(keyword_label(512, 1, "  SAMPLE_BITS = 8\r\n  " + object_lines + "\r\n"), 512, 1024);
+  return patterned_file(keyword_label(512, 1, "  SAMPLE_BITS = 8\r\n  " + object_lines + "\r\n"),
+                        512, 1024);
 }
 
 TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
@@ -298,13 +316,15 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
       {"MISSING.IMG", {}, false, "Error opening file : "},
       {"PIPE.IMG", {}, false, "Error opening file : "},
       {"PIPE.GIF", {}, false, "Error in opening GIF file"},
-      {"PAST.IMG", testing::text_bytes(past_end), true, "Image data lies beyond the end of the file."},
+      {"PAST.IMG", testing::text_bytes(past_end), true,
+       "Image data lies beyond the end of the file."},
       {"NEGATIVE.IMG", bad_geometry("LINES = -5\r\n  LINE_SAMPLES = 4"), true, "No lines in image"},
       {"NARROW.IMG", bad_geometry("LINES = 2\r\n  LINE_SAMPLES = -4"), true, "No samples in image"},
       {"BACKWARD.IMG", bad_geometry("LINES = 2\r\n  LINE_SAMPLES = 4\r\n  LINE_PREFIX_BYTES = -4"),
        true, "Line length in the label is not valid"},
-      {"NORECORD.IMG", testing::text_bytes(std::string("LBLSIZE=100 FORMAT='BYTE' TYPE='IMAGE' NL=2 NS=4 RECSIZE=0")
-                                               .append(100, ' ')),
+      {"NORECORD.IMG",
+       testing::text_bytes(std::string("LBLSIZE=100 FORMAT='BYTE' TYPE='IMAGE' NL=2 NS=4 RECSIZE=0")
+                               .append(100, ' ')),
        true, "Line length in the label is not valid"},
   };
   for (const Case& c : cases) {
@@ -336,10 +356,14 @@ TEST_F(ImageUnitsTest, WrittenImagesReadBackWithTheirGeometry) {
   };
   for (const Case& c : cases) {
     auto count = static_cast<std::int32_t>(c.lines.size());
-    ASSERT_EQ(open_image_for_writing(units, allocator, 1, "C:\\OUT.IMG", {count, c.samples, c.bits}, {}, 256), "");
+    ASSERT_EQ(open_image_for_writing(units, allocator, 1, "C:\\OUT.IMG", {count, c.samples, c.bits},
+                                     {}, 256),
+              "");
     // Out of order on purpose: the earlier line must survive the later write.
     for (std::int32_t line = count; line >= 1; --line)
-      ASSERT_EQ(write_samples(units, 1, line, 1, c.samples, c.lines[static_cast<std::size_t>(line - 1)]), "");
+      ASSERT_EQ(
+          write_samples(units, 1, line, 1, c.samples, c.lines[static_cast<std::size_t>(line - 1)]),
+          "");
     EXPECT_EQ(write_samples(units, 1, count + 1, 1, c.samples, c.lines[0]), "Line off image");
     ASSERT_EQ(close_image(units, 1), "");
     ASSERT_EQ(open("C:\\OUT.IMG").message, "") << c.bits;

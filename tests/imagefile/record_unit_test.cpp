@@ -26,10 +26,17 @@ TEST(CdromTimeCode, SectorsCountFromTheEndOfTheLeadIn) {
     std::int64_t sector;
   };
   const Case cases[] = {
-      {"CD:00:02:00", true, 0},       {"CD:00:02:10", true, 10},   {"CD:01:00:00", true, 58 * 75},
-      {"cd:03:25:10", true, (3 * 60 + 25 - 2) * 75 + 10},          {"CD:59:59:74", true, (59 * 60 + 57) * 75 + 74},
-      {"CD:60:00:00", false, 0},      {"CD:00:00:75", false, 0},   {"CD:00:60:00", false, 0},
-      {"CD:AB:02:00", false, 0},      {"CD:00:02", false, 0},      {"CD:", false, 0},
+      {"CD:00:02:00", true, 0},
+      {"CD:00:02:10", true, 10},
+      {"CD:01:00:00", true, 58 * 75},
+      {"cd:03:25:10", true, (3 * 60 + 25 - 2) * 75 + 10},
+      {"CD:59:59:74", true, (59 * 60 + 57) * 75 + 74},
+      {"CD:60:00:00", false, 0},
+      {"CD:00:00:75", false, 0},
+      {"CD:00:60:00", false, 0},
+      {"CD:AB:02:00", false, 0},
+      {"CD:00:02", false, 0},
+      {"CD:", false, 0},
   };
   for (const Case& c : cases) {
     std::int64_t sector = -1;
@@ -82,7 +89,8 @@ TEST_F(RecordUnitsTest, WrittenRecordsLandAtTheirPlace) {
   EXPECT_EQ(back[256], 0xAB);
   // A unit opened for reading takes no writes.
   EXPECT_EQ(units.write(2, record, 0, 1), "Error writing to file : " + path);
-  EXPECT_EQ(units.open(0, scratch.file("NO/WHERE.DAT"), 'W').message, "Error opening file : " + scratch.file("NO/WHERE.DAT"));
+  EXPECT_EQ(units.open(0, scratch.file("NO/WHERE.DAT"), 'W').message,
+            "Error opening file : " + scratch.file("NO/WHERE.DAT"));
 }
 
 TEST_F(RecordUnitsTest, QuickLookBlocksReadAsOneRunOfData) {
@@ -117,7 +125,8 @@ class CdromUnitsTest : public RecordUnitsTest {
   // A disc of 24 sectors, every byte of sector k holding k.
   void SetUp() override {
     std::vector<std::uint8_t> disc;
-    for (int sector = 0; sector < 24; ++sector) disc.insert(disc.end(), 2048, static_cast<std::uint8_t>(sector));
+    for (int sector = 0; sector < 24; ++sector)
+      disc.insert(disc.end(), 2048, static_cast<std::uint8_t>(sector));
     disc_path = scratch.write("disc.iso", disc);
   }
   std::string disc_path;
@@ -151,8 +160,9 @@ TEST_F(CdromUnitsTest, WithoutADriveTheFirstOpenSaysSo) {
 }
 
 TEST_F(CdromUnitsTest, LabelledImageOnTheDiscOpensByTimeCode) {
-  std::string label = "RECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n"
-                      "  LINES = 2\r\n  LINE_SAMPLES = 2048\r\n  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
+  std::string label =
+      "RECORD_BYTES = 2048\r\nLABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n"
+      "  LINES = 2\r\n  LINE_SAMPLES = 2048\r\n  SAMPLE_BITS = 8\r\nEND_OBJECT\r\nEND\r\n";
   std::vector<std::uint8_t> disc(10 * 2048, 0);
   std::copy(label.begin(), label.end(), disc.begin() + 4 * 2048);
   std::fill_n(disc.begin() + 5 * 2048, 2048, 0x11);
@@ -162,7 +172,10 @@ TEST_F(CdromUnitsTest, LabelledImageOnTheDiscOpensByTimeCode) {
   MemoryStore store;
   ImageUnits image;
   testing::ScriptedDialogue dialogue;
-  ASSERT_EQ(open_image_for_reading(image, allocator, store, 0, "CD:00:02:04", label_reading_with(dialogue)).message, "");
+  ASSERT_EQ(open_image_for_reading(image, allocator, store, 0, "CD:00:02:04",
+                                   label_reading_with(dialogue))
+                .message,
+            "");
   EXPECT_TRUE(has_memory_copy(image));
   std::vector<std::uint8_t> run(4);
   ASSERT_EQ(read_samples(image, 0, 2, 2045, 4, run), "");

@@ -50,7 +50,8 @@ TEST(ConvertSamples, EveryPairOfTheTable) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> out(c.expected.size(), 0xEE);
-    ASSERT_EQ(convert_samples(c.source, c.from, c.to, c.count, out), "") << c.from << " to " << c.to;
+    ASSERT_EQ(convert_samples(c.source, c.from, c.to, c.count, out), "")
+        << c.from << " to " << c.to;
     EXPECT_EQ(out, c.expected) << c.from << " to " << c.to;
   }
 }
@@ -59,7 +60,8 @@ TEST(ConvertSamples, OtherPairsAndShortBuffersConvertNothing) {
   std::vector<std::uint8_t> source(8, 0x55);
   std::vector<std::uint8_t> out(8, 0xEE);
   for (auto [from, to] : {std::pair{1, 4}, {4, 1}, {4, 32}, {32, 1}, {8, 12}, {12, 12}}) {
-    EXPECT_EQ(convert_samples(source, from, to, 2, out), "That pixel conversion is not supported") << from << to;
+    EXPECT_EQ(convert_samples(source, from, to, 2, out), "That pixel conversion is not supported")
+        << from << to;
     EXPECT_EQ(out, std::vector<std::uint8_t>(8, 0xEE));
   }
   EXPECT_EQ(convert_samples(source, 8, 32, 4, out), "Line buffer too small");

@@ -1,7 +1,6 @@
 #include "imagefile/save_command.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -156,7 +155,8 @@ TEST(SaveCommand, TextOnTheScreenIsSavedWithThePicture) {
   v.draw();
   v.p.refresh.capture_screen(v.p.device);
   execute_command_line(v.p, "TEXT 'ABC' LINE 100 SAMPLE 50");  // the screen only
-  std::vector<std::uint8_t> screen(v.p.device.frame().levels.begin(), v.p.device.frame().levels.end());
+  std::vector<std::uint8_t> screen(v.p.device.frame().levels.begin(),
+                                   v.p.device.frame().levels.end());
   std::string path = v.scratch.file("NOTED.IMG");
   execute_command_line(v.p, "SAVE " + path + " NL 150");
   execute_command_line(v.p, "FILE " + path + " NOM");

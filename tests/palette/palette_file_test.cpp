@@ -37,8 +37,8 @@ class PaletteFileDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("vx_palette_file_" + std::to_string(::getpid()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("vx_palette_file_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -236,7 +236,7 @@ TEST_F(PaletteFileDiskTest, FilesThatDoNotOpenAreNotFound) {
   EXPECT_EQ(read_palette_file(path("NONE.PAL"), 256, palette), kPaletteNotFound);
   EXPECT_EQ(read_embedded_palette(path("NONE.IMG"), 0, palette), kPaletteNotFound);
   EXPECT_EQ(read_palette_file(dir_.string(), 256, palette), kPaletteNotFound);  // a directory
-  EXPECT_EQ(read_palette_file("/dev/zero", 256, palette), kPaletteNotFound);  // endless bytes
+  EXPECT_EQ(read_palette_file("/dev/zero", 256, palette), kPaletteNotFound);    // endless bytes
   EXPECT_EQ(palette, marked());
 }
 

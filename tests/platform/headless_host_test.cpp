@@ -1,8 +1,7 @@
 #include "platform/headless/headless_host.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>

@@ -35,7 +35,8 @@ TEST_F(PathsTest, DriveLettersAndEitherSeparatorFindNamesWithoutRegardToCase) {
 
 TEST_F(PathsTest, RelativeNamesStartAtTheCurrentDirectory) {
   ASSERT_TRUE(change_directory("D:\\VXDATA"));
-  EXPECT_EQ(std::filesystem::path(current_directory()), std::filesystem::canonical(scratch.file("VxData")));
+  EXPECT_EQ(std::filesystem::path(current_directory()),
+            std::filesystem::canonical(scratch.file("VxData")));
   EXPECT_EQ(std::filesystem::canonical(resolve_path("SUB\\IMAGE.LBL")),
             std::filesystem::canonical(scratch.file("VxData/sub/Image.lbl")));
   // A rooted DOS name starts at the root of the current drive.
@@ -84,12 +85,13 @@ TEST(MaskMatches, DosMasksWithoutRegardToCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "image.lbl", true},  {"*.*", "README", true},     {"*.IMG", "frame.img", true},
+      {"*.*", "image.lbl", true},    {"*.*", "README", true},    {"*.IMG", "frame.img", true},
       {"*.IMG", "frame.lbl", false}, {"A?.LBL", "ab.lbl", true}, {"A?.LBL", "abc.lbl", false},
-      {"F*.*", "FRAME", true},     {"*", "anything.x", true},   {"*1*.QLK", "x12.qlk", true},
+      {"F*.*", "FRAME", true},       {"*", "anything.x", true},  {"*1*.QLK", "x12.qlk", true},
       {"*1*.QLK", "x22.qlk", false}, {"?", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
 }
 
 TEST(BesideFile, NamesWithoutADirectoryStandBesideTheFile) {
@@ -106,7 +108,8 @@ TEST(BesideFile, NamesWithoutADirectoryStandBesideTheFile) {
       {"D:\\DATA\\IMAGE.LBL", "sub/x.img", "sub/x.img"},
       {"D:\\DATA\\", "", "D:\\DATA\\"},
   };
-  for (const Case& c : cases) EXPECT_EQ(beside_file(c.file, c.name), c.path) << c.file << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(beside_file(c.file, c.name), c.path) << c.file << " " << c.name;
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "platform/headless/png_writer.h"
 
-#include "platform/png_read.h"
-
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/png_read.h"
 
 namespace vx {
 namespace {

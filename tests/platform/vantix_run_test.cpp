@@ -28,8 +28,9 @@ TEST(VantixRun, VersionAndHelpStopBeforeAnythingStarts) {
 }
 
 TEST(VantixRun, BadOptionsEndWithStatusTwoAndAUsageLine) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--bogus"}, {"--headless", "-x"}, {"--headless", "--screenshot"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                    {"--headless", "-x"},
+                                                    {"--headless", "--screenshot"}}) {
     ChildProcess child(arguments);
     run_to_end(child, "EXIT\n");
     EXPECT_EQ(child.status, 2) << arguments.back();
@@ -45,7 +46,8 @@ TEST(VantixRun, UnknownCommandIsInvalidAndExitEndsTheRun) {
   // One line per message, its trailing blank trimmed.
   std::size_t invalid = child.out.find("\nINVALID!\n");
   ASSERT_NE(invalid, std::string::npos) << child.out;
-  EXPECT_EQ(child.out.find("INVALID!", invalid + 2), std::string::npos) << "nothing runs after EXIT";
+  EXPECT_EQ(child.out.find("INVALID!", invalid + 2), std::string::npos)
+      << "nothing runs after EXIT";
 }
 
 TEST(VantixRun, ScreenshotShowsTheLastScreenThroughItsPalette) {

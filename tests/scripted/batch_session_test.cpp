@@ -2,7 +2,6 @@
 // nests and picks from a menu, and the shell escape writing to standard output.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -370,7 +370,8 @@ TEST(DisplayCommand, SourceOpensTheSourceAndShowsItAroundTheCursor) {
     for (int sample = 1; sample <= 900; ++sample)
       source.push_back(static_cast<std::uint8_t>((line + sample) % 256));
   const std::string source_path = s.scratch.write(
-      "SOURCE.IMG", testing::labelled_file(testing::image_label(600, 900, 8), testing::kLabelBytes, source));
+      "SOURCE.IMG",
+      testing::labelled_file(testing::image_label(600, 900, 8), testing::kLabelBytes, source));
   s.p.units.descriptor.source_file = source_path;
   s.p.units.descriptor.sampling_factor = 2;
   s.p.cursor.image_line = 200;

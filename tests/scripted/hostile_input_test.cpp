@@ -50,7 +50,9 @@ class GuardedHost : public ScriptedHost {
   }
   void present(const Frame& frame, bool force) override {
     count_poll();
-    frame_size_ok = frame_size_ok && frame.levels.size() == static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    frame_size_ok =
+        frame_size_ok && frame.levels.size() == static_cast<std::size_t>(frame.width) *
+                                                    static_cast<std::size_t>(frame.height);
     ScriptedHost::present(frame, force);
   }
 
@@ -108,18 +110,21 @@ std::vector<OddImage> odd_images() {
       {"BITS.IMG", labelled(3, 16, 1, "UNSIGNED_INTEGER")},
       {"NIBBLE.IMG", labelled(3, 16, 4, "UNSIGNED_INTEGER")},
       {"SHORT.IMG", labelled(300, 300, 8, "UNSIGNED_INTEGER", 1000)},
-      {"HEADER.IMG", header_file({"LBLSIZE=80 FORMAT='HALF' TYPE='IMAGE' NL=2 NS=3 NBB=99999999 RECSIZE=0"})},
-      {"HUGE.IMG", header_file({"LBLSIZE=80 FORMAT='FULL' TYPE='IMAGE' NL=2147483647 NS=2147483647"})},
-      {"FITS.IMG", header_file({"SIMPLE  = T", "BITPIX  = -32", "NAXIS   = 2", "NAXIS1  = 100000000",
-                                "NAXIS2  = 100000000", "END"})},
+      {"HEADER.IMG",
+       header_file({"LBLSIZE=80 FORMAT='HALF' TYPE='IMAGE' NL=2 NS=3 NBB=99999999 RECSIZE=0"})},
+      {"HUGE.IMG",
+       header_file({"LBLSIZE=80 FORMAT='FULL' TYPE='IMAGE' NL=2147483647 NS=2147483647"})},
+      {"FITS.IMG", header_file({"SIMPLE  = T", "BITPIX  = -32", "NAXIS   = 2",
+                                "NAXIS1  = 100000000", "NAXIS2  = 100000000", "END"})},
       {"VAST.IMG", labelled(2, 2'000'000'000, 16, "MSB_INTEGER", 4096)},
       {"NOSAMPLE.IMG", labelled(2, 0, 8, "UNSIGNED_INTEGER", 64)},
-      {"MINUS.IMG", testing::labelled_file(label_for(2, -4, 8, "UNSIGNED_INTEGER"), 512, std::vector<std::uint8_t>(64, 7))},
+      {"MINUS.IMG", testing::labelled_file(label_for(2, -4, 8, "UNSIGNED_INTEGER"), 512,
+                                           std::vector<std::uint8_t>(64, 7))},
       {"ODDBITS.IMG", labelled(2, 4, 12, "UNSIGNED_INTEGER", 64)},
       {"EMPTY.IMG", {}},
       {"DOT.GIF",
-       {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0,
-        0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B}},
+       {'G',  'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 0xFF, 0xFF,
+        0xFF, 0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B}},
   };
 }
 
@@ -133,7 +138,8 @@ class HostileRun {
       scratch_.write(image.name, std::string(image.bytes.begin(), image.bytes.end()));
     scratch_.write("LOOP.CMD", "BATCH LOOP.CMD\n");
     scratch_.write("SELF.MNU", "MENU SELF.MNU\n\n\n");
-    const std::string junk = std::string(5000, 'D') + "\nDISPLAY SL=\"\n\x01\x02\xff\r\n;\nPAUSE 32767\nPAUSE -5\n" +
+    const std::string junk = std::string(5000, 'D') +
+                             "\nDISPLAY SL=\"\n\x01\x02\xff\r\n;\nPAUSE 32767\nPAUSE -5\n" +
                              "SELECT 99999\nCCSD\n" + std::string(3000, '\0') + "\nEND\nHISTOGRAM";
     scratch_.write("JUNK.CMD", junk);
     scratch_.write("JUNK.MNU", junk);
@@ -169,7 +175,9 @@ class HostileRun {
     }
     EXPECT_TRUE(host.frame_size_ok) << what;
     Frame frame = p.device.frame();
-    EXPECT_EQ(frame.levels.size(), static_cast<std::size_t>(p.device.lines()) * static_cast<std::size_t>(p.device.samples())) << what;
+    EXPECT_EQ(frame.levels.size(), static_cast<std::size_t>(p.device.lines()) *
+                                       static_cast<std::size_t>(p.device.samples()))
+        << what;
     if (p.units.image_open) static_cast<void>(close_image(p.units, 0));
   }
 
@@ -180,8 +188,8 @@ class HostileRun {
 
 // Values that break naive number handling, and broken texts.
 const std::vector<std::string> kBadValues = {
-    "-1",   "0",    "32768", "-32769", "2147483648", "-2147483648", "99999999999999999999",
-    "1e39", "-1e39", "nan",  "\"",     "",           "=",           "\x01\xff"};
+    "-1",   "0",     "32768", "-32769", "2147483648", "-2147483648", "99999999999999999999",
+    "1e39", "-1e39", "nan",   "\"",     "",           "=",           "\x01\xff"};
 
 struct CommandKeys {
   const char* command;
@@ -190,7 +198,9 @@ struct CommandKeys {
 };
 
 const std::vector<CommandKeys> kNumberKeys = {
-    {"DISPLAY", {"SL", "SS", "NL", "NS", "DSL", "DSS", "SUB", "ZOO", "LEF", "RIG", "UP", "DOW", "AUT"}, " NOP"},
+    {"DISPLAY",
+     {"SL", "SS", "NL", "NS", "DSL", "DSS", "SUB", "ZOO", "LEF", "RIG", "UP", "DOW", "AUT"},
+     " NOP"},
     {"DISPLAY CEN", {"SL", "NL", "ZOO", "SUB"}, " NOP"},
     {"HISTOGRAM", {"SUB", "NL", "NS", "SL", "SS"}, ""},
     {"SAVE OUT.IMG", {"SL", "SS", "NL", "NS", "BP"}, ""},
@@ -248,10 +258,16 @@ TEST(HostileInput, DrawingAndSavingCommandsOnOddImages) {
 }
 
 TEST(HostileInput, EveryDisplayTypeThenTheScreenCommands) {
-  const std::vector<std::string> lines = {
-      "DISPLAY NOP",         "DISPLAY ZOO=3 DSL=9999 DSS=9999 NOP", "HISTOGRAM", "PALETTE PS=1",
-      "PALETTE DIS",         "PALETTE EDI",  "TEXT LIN=9999 SAM=-9 TEX=\"AB\" NOP",
-      "CURSOR DSL=0 DSS=99999", "STRETCH LO=0 HI=99999", "ERASE"};
+  const std::vector<std::string> lines = {"DISPLAY NOP",
+                                          "DISPLAY ZOO=3 DSL=9999 DSS=9999 NOP",
+                                          "HISTOGRAM",
+                                          "PALETTE PS=1",
+                                          "PALETTE DIS",
+                                          "PALETTE EDI",
+                                          "TEXT LIN=9999 SAM=-9 TEX=\"AB\" NOP",
+                                          "CURSOR DSL=0 DSS=99999",
+                                          "STRETCH LO=0 HI=99999",
+                                          "ERASE"};
   HostileRun run;
   for (int type = 0; type < kDisplayTypeCount; ++type)
     for (const std::string& line : lines) {
@@ -267,11 +283,25 @@ TEST(HostileInput, EveryDisplayTypeThenTheScreenCommands) {
 // Every command word of the table (but the ones that start a shell) with
 // texts no parser expects.
 TEST(HostileInput, BrokenTextsForEveryCommandWord) {
-  const std::vector<std::string> texts = {
-      "\"",        "\"unclosed name", "= = =",     "\"\"",          std::string(5000, 'A'),
-      std::string(5000, '9'), std::string(5000, '"'), "\x01\x02\x7f\xfe\xff", "*.*",
-      "C:",        "Q:\\NOWHERE\\X.IMG", "LOOP.CMD", "SELF.MNU",   "EMPTY.IMG",
-      "TEX=\"",    "OPE=\"",          "REF=\"",    "DIS=\"",       "HIS=\"\x01"};
+  const std::vector<std::string> texts = {"\"",
+                                          "\"unclosed name",
+                                          "= = =",
+                                          "\"\"",
+                                          std::string(5000, 'A'),
+                                          std::string(5000, '9'),
+                                          std::string(5000, '"'),
+                                          "\x01\x02\x7f\xfe\xff",
+                                          "*.*",
+                                          "C:",
+                                          "Q:\\NOWHERE\\X.IMG",
+                                          "LOOP.CMD",
+                                          "SELF.MNU",
+                                          "EMPTY.IMG",
+                                          "TEX=\"",
+                                          "OPE=\"",
+                                          "REF=\"",
+                                          "DIS=\"",
+                                          "HIS=\"\x01"};
   HostileRun run;
   for (const CommandEntry& entry : command_table()) {
     const std::string word(entry.name);
@@ -293,12 +323,14 @@ TEST(HostileInput, AbsurdSettingsThenTheCommandsThatUseThem) {
       {"SET NS=70001 SWAP", "DISPLAY ZOO=9 CEN NOP", "HISTOGRAM CEN", "SAVE OUT.IMG"},
       {"SET LO=2147483647 HI=-2147483648", "DISPLAY NOP", "HISTOGRAM", "STRETCH"},
       {"SET LO=-2147483648 HI=2147483647", "DISPLAY NOP", "HISTOGRAM", "HISTOGRAM COL"},
-      {"DISPLAY SL=70000 SS=70000 NOP", "DISPLAY LEF=-2147483648 UP=-2147483648 NOP", "HISTOGRAM CEN",
-       "CURSOR DSL=-1", "DISPLAY CEN NOP"},
-      {"SET REFRESH=ON", "DISPLAY NOP", "SET DISPLAY=VGA320", "REFRESH", "SET DISPLAY=VESA", "REFRESH",
-       "SAVE OUT.IMG REF", "ERASE REF", "REFRESH"},
-      {"SET DISPLAY=CGA", "PALETTE PS=9", "PALETTE EDI", "SET DISPLAY=VESA", "PALETTE DIS", "PALETTE CYC=3 TIM=1"},
-      {"SAVE OUT.IMG BP=1", "FILE OUT.IMG", "DISPLAY NOP", "HISTOGRAM", "SAVE OUT.GIF", "FILE OUT.GIF", "DISPLAY NOP"},
+      {"DISPLAY SL=70000 SS=70000 NOP", "DISPLAY LEF=-2147483648 UP=-2147483648 NOP",
+       "HISTOGRAM CEN", "CURSOR DSL=-1", "DISPLAY CEN NOP"},
+      {"SET REFRESH=ON", "DISPLAY NOP", "SET DISPLAY=VGA320", "REFRESH", "SET DISPLAY=VESA",
+       "REFRESH", "SAVE OUT.IMG REF", "ERASE REF", "REFRESH"},
+      {"SET DISPLAY=CGA", "PALETTE PS=9", "PALETTE EDI", "SET DISPLAY=VESA", "PALETTE DIS",
+       "PALETTE CYC=3 TIM=1"},
+      {"SAVE OUT.IMG BP=1", "FILE OUT.IMG", "DISPLAY NOP", "HISTOGRAM", "SAVE OUT.GIF",
+       "FILE OUT.GIF", "DISPLAY NOP"},
   };
   HostileRun run;
   for (const OddImage& image : odd_images())
@@ -310,7 +342,8 @@ TEST(HostileInput, DevicesAndPipesAreNotReadAsTextFiles) {
   HostileRun run;
   ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
   for (const char* word : {"TYPE", "BATCH", "MENU"})
-    for (const char* name : {"/dev/zero", "PIPE"}) run.run(testing::kVga, "", std::string(word) + " " + name);
+    for (const char* name : {"/dev/zero", "PIPE"})
+      run.run(testing::kVga, "", std::string(word) + " " + name);
 }
 
 TEST(HostileInput, KeysNoCommandExpects) {
@@ -319,8 +352,8 @@ TEST(HostileInput, KeysNoCommandExpects) {
   for (int k = 1; k < 256; k += 3) keys += static_cast<char>(k);
   keys += std::string("\0\x7f\0\xff\0", 5) + "\x1b\x1bq\r";
   HostileRun run;
-  for (const char* line : {"PALETTE EDI", "CURSOR", "DISPLAY CUR", "HISTOGRAM", "LABEL",
-                                  "DIR", "TYPE SQUARE.IMG", "HELP", "HELP DISPLAY", "DISPLAY"})
+  for (const char* line : {"PALETTE EDI", "CURSOR", "DISPLAY CUR", "HISTOGRAM", "LABEL", "DIR",
+                           "TYPE SQUARE.IMG", "HELP", "HELP DISPLAY", "DISPLAY"})
     run.run(testing::kVga, "SQUARE.IMG", line, keys);
 }
 

@@ -17,9 +17,10 @@ struct SampleShot {
   testing::RgbPicture picture;
   // The red component at a screen position counted from 1.
   [[nodiscard]] int grey(int line, int sample) const {
-    return picture.rgb[(static_cast<std::size_t>(line - 1) * static_cast<std::size_t>(picture.width) +
-                        static_cast<std::size_t>(sample - 1)) *
-                       3];
+    return picture
+        .rgb[(static_cast<std::size_t>(line - 1) * static_cast<std::size_t>(picture.width) +
+              static_cast<std::size_t>(sample - 1)) *
+             3];
   }
 };
 

@@ -234,9 +234,10 @@ namespace {
 TEST(Subimage, UnsignedSamplesStayUnsigned) {
   testing::ScratchDirectory dir;
   const std::uint16_t words[] = {1, 40000, 65535, 32768};
-  std::string text = "LINES = 1\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 16\r\n"
-                     "SAMPLE_TYPE = MSB_UNSIGNED_INTEGER\r\nRECORD_BYTES = 8\r\n"
-                     "LABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\nEND_OBJECT\r\nEND\r\n";
+  std::string text =
+      "LINES = 1\r\nLINE_SAMPLES = 4\r\nSAMPLE_BITS = 16\r\n"
+      "SAMPLE_TYPE = MSB_UNSIGNED_INTEGER\r\nRECORD_BYTES = 8\r\n"
+      "LABEL_RECORDS = 64\r\n^IMAGE = 65\r\nOBJECT = IMAGE\r\nEND_OBJECT\r\nEND\r\n";
   std::vector<std::uint8_t> file(text.begin(), text.end());
   file.resize(512, ' ');
   for (std::uint16_t w : words) {
@@ -249,7 +250,8 @@ TEST(Subimage, UnsignedSamplesStayUnsigned) {
   std::vector<std::uint8_t> out = read_file(dir.file("out.img"));
   std::vector<std::uint8_t> label = build_label(1, 4, 16, 8, true);
   ASSERT_GE(out.size(), label.size() + 8);
-  EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(label.size())),
+  EXPECT_EQ(std::vector<std::uint8_t>(out.begin(),
+                                      out.begin() + static_cast<std::ptrdiff_t>(label.size())),
             label);
   std::string label_text(label.begin(), label.end());
   EXPECT_NE(label_text.find("  SAMPLE_TYPE                   = LSB_UNSIGNED_INTEGER\r\nEND_OBJECT"),

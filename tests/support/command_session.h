@@ -3,12 +3,12 @@
 // (no title screen), and a scratch directory that is current while it lives.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "command/command_loop.h"
@@ -53,7 +53,8 @@ class ScratchWorkingDirectory {
   ScratchWorkingDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
-            ("vx_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+            ("vx_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     previous_ = std::filesystem::current_path();
@@ -72,14 +73,18 @@ class ScratchWorkingDirectory {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
   }
-  void make_directory(const std::string& name) const { std::filesystem::create_directories(path_ / name); }
+  void make_directory(const std::string& name) const {
+    std::filesystem::create_directories(path_ / name);
+  }
   [[nodiscard]] std::string read(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  [[nodiscard]] bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  [[nodiscard]] bool exists(const std::string& name) const {
+    return std::filesystem::exists(path_ / name);
+  }
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:

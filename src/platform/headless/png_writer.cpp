@@ -35,7 +35,8 @@ struct PngImage {
 
 std::string write_png(const std::string& path, const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0 || frame.palette == nullptr) return "No screen to save";
-  std::size_t count = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  std::size_t count =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
   if (frame.levels.size() < count) return "No screen to save";
   std::vector<std::uint8_t> rgb = rgb_pixels(frame, count);
   PngImage png;

@@ -16,13 +16,13 @@ constexpr DosKey character(int code) { return DosKey{1, {code, 0}}; }
 constexpr DosKey extended(int scan_code) { return DosKey{2, {keys::kExtended, scan_code}}; }
 
 constexpr KeyCode kCharacterKeys[] = {
-    {SDLK_RETURN, keys::kEnter}, {SDLK_KP_ENTER, keys::kEnter}, {SDLK_ESCAPE, keys::kEscape},
+    {SDLK_RETURN, keys::kEnter},        {SDLK_KP_ENTER, keys::kEnter}, {SDLK_ESCAPE, keys::kEscape},
     {SDLK_BACKSPACE, keys::kBackspace}, {SDLK_TAB, keys::kTab},
 };
 
 constexpr KeyCode kExtendedKeys[] = {
-    {SDLK_UP, keys::kUp},        {SDLK_DOWN, keys::kDown},         {SDLK_LEFT, keys::kLeft},
-    {SDLK_RIGHT, keys::kRight},  {SDLK_HOME, keys::kHome},         {SDLK_END, keys::kEnd},
+    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},         {SDLK_LEFT, keys::kLeft},
+    {SDLK_RIGHT, keys::kRight},   {SDLK_HOME, keys::kHome},         {SDLK_END, keys::kEnd},
     {SDLK_PAGEUP, keys::kPageUp}, {SDLK_PAGEDOWN, keys::kPageDown}, {SDLK_INSERT, keys::kInsert},
     {SDLK_DELETE, keys::kDelete},
 };
@@ -30,11 +30,11 @@ constexpr KeyCode kExtendedKeys[] = {
 // The keypad's second meaning, in force while NumLock is off; with it on,
 // each key types its character.
 constexpr KeyCode kKeypadKeys[] = {
-    {SDLK_KP_8, keys::kUp, '8'},       {SDLK_KP_2, keys::kDown, '2'},
-    {SDLK_KP_4, keys::kLeft, '4'},     {SDLK_KP_6, keys::kRight, '6'},
-    {SDLK_KP_7, keys::kHome, '7'},     {SDLK_KP_1, keys::kEnd, '1'},
-    {SDLK_KP_9, keys::kPageUp, '9'},   {SDLK_KP_3, keys::kPageDown, '3'},
-    {SDLK_KP_0, keys::kInsert, '0'},   {SDLK_KP_PERIOD, keys::kDelete, '.'},
+    {SDLK_KP_8, keys::kUp, '8'},     {SDLK_KP_2, keys::kDown, '2'},
+    {SDLK_KP_4, keys::kLeft, '4'},   {SDLK_KP_6, keys::kRight, '6'},
+    {SDLK_KP_7, keys::kHome, '7'},   {SDLK_KP_1, keys::kEnd, '1'},
+    {SDLK_KP_9, keys::kPageUp, '9'}, {SDLK_KP_3, keys::kPageDown, '3'},
+    {SDLK_KP_0, keys::kInsert, '0'}, {SDLK_KP_PERIOD, keys::kDelete, '.'},
 };
 
 template <std::size_t N>

@@ -151,8 +151,8 @@ std::string SdlHost::open() {
     width *= 2;
     height *= 2;
   }
-  window_.reset(SDL_CreateWindow("VANTIX 7.7", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(SDL_CreateWindow("VANTIX 7.7", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) return SDL_GetError();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) return SDL_GetError();
@@ -346,7 +346,8 @@ void SdlHost::draw(const Frame& frame) {
     int window_width = 0;
     SDL_GetWindowSize(window_.get(), &window_width, nullptr);
     if (window_width > 0 && target.w > 0) {
-      samples_per_window_pixel_ = static_cast<double>(frame.width) * out_width / (static_cast<double>(target.w) * window_width);
+      samples_per_window_pixel_ = static_cast<double>(frame.width) * out_width /
+                                  (static_cast<double>(target.w) * window_width);
     }
     // Shrunk pixel for pixel, the one-pixel strokes of text would drop out.
     SDL_SetTextureScaleMode(texture_.get(),
@@ -359,8 +360,8 @@ void SdlHost::draw(const Frame& frame) {
 void SdlHost::prepare_texture(int width, int height) {
   if (texture_ && width == texture_width_ && height == texture_height_) return;
   grow_window_for(width, height);
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height));
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, width, height));
   texture_width_ = width;
   texture_height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

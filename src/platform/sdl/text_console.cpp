@@ -74,7 +74,8 @@ Frame TextConsole::frame() {
     int glyph_row = (line % kCellLines) / 2;
     std::uint8_t* out = levels_.data() + static_cast<std::size_t>(line * kScreenSamples);
     for (int column = 0; column < kColumns; ++column) {
-      std::uint8_t bits = console_glyph(cells_[at(row, column)])[static_cast<std::size_t>(glyph_row)];
+      std::uint8_t bits =
+          console_glyph(cells_[at(row, column)])[static_cast<std::size_t>(glyph_row)];
       if (row == row_ && column == std::min(column_, kColumns - 1) && glyph_row == 7) bits = 0xFF;
       for (int bit = 0; bit < kCellSamples; ++bit) *out++ = (bits & (0x80 >> bit)) != 0 ? kInk : 0;
     }
