@@ -12,23 +12,34 @@ if(VX_SANITIZE)
   target_link_options(vx_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Handler files (*_command.cpp) belong to vx_program, everything else in a
-# folder to that folder's library.
+# Handler files (the commands and the code that works at their level, with
+# Program) are named in each folder's HANDLERS list and form vx_program;
+# every other file of a folder builds that folder's library.
 function(vx_folder_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HANDLERS;LINKS")
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "_command\\.cpp$")
+  foreach(handler IN LISTS arg_HANDLERS)
+    set(path ${PROJECT_SOURCE_DIR}/${dir}/${handler})
+    if(NOT path IN_LIST sources)
+      message(FATAL_ERROR "${dir}: handler file ${handler} not found")
+    endif()
+    list(REMOVE_ITEM sources ${path})
+    set_property(GLOBAL APPEND PROPERTY VX_HANDLER_SOURCES ${path})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC vx_options ${ARGN})
+    target_link_libraries(${name} PUBLIC vx_options ${arg_LINKS})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE vx_options ${ARGN})
+    target_link_libraries(${name} INTERFACE vx_options ${arg_LINKS})
   endif()
 endfunction()
 
+# vx_program: all of src/command/ and the handler files of every folder,
+# on top of the folders' libraries.
 function(vx_program_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/command/*.cpp)
-  file(GLOB handlers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/*_command.cpp)
+  get_property(handlers GLOBAL PROPERTY VX_HANDLER_SOURCES)
   add_library(${name} STATIC ${sources} ${handlers})
   target_link_libraries(${name} PUBLIC vx_options ${ARGN})
 endfunction()

@@ -9,7 +9,9 @@
 #include "command/program.h"
 #include "display/buffer_letter.h"
 #include "display/cursor.h"
-#include "display/display_steps.h"
+#include "display/display_autoset.h"
+#include "display/display_drawing.h"
+#include "display/display_source.h"
 #include "imagefile/image_units.h"
 
 namespace vx {

@@ -1,13 +1,14 @@
+#include "display/display_autoset.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "display/autoset.h"
-#include "display/display_steps.h"
+#include "display/display_reading.h"
 #include "imagefile/image_units.h"
 #include "imagefile/stored_histogram_file.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -45,19 +46,6 @@ bool sample_histogram(Program& p, Histogram256& counts) {
 }
 
 }  // namespace
-
-Block take_display_block(Program& p, std::size_t bytes, int line) {
-  Block block(p.allocator, bytes, "DISPLAY", line);
-  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
-  return block;
-}
-
-std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,
-                             std::span<std::uint8_t> out) {
-  auto count = static_cast<std::int32_t>(out.size());
-  return has_memory_copy(p.units) ? read_memory_samples(p.units, line, first_sample, count, out)
-                                  : read_samples(p.units, 0, line, first_sample, count, out);
-}
 
 bool autoset_dn_limits(Program& p, int percent) {
   const UnitDescriptor& image = p.units.unit[0];

@@ -1,9 +1,11 @@
+#include "display/display_drawing.h"
+
 #include <span>
 
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "display/cursor.h"
-#include "display/display_steps.h"
+#include "display/display_reading.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/image_units.h"
 

@@ -1,10 +1,11 @@
+#include "display/display_source.h"
+
 #include <cstdio>
 #include <string>
 
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "command/program_state.h"
-#include "display/display_steps.h"
 #include "imagefile/image_units.h"
 #include "platform/paths.h"
 
