@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/owned_file.h"
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+namespace {
 
 std::string label_record(long lines, long samples, int bits) {
   const long record_bytes = samples * bits / 8;
@@ -66,9 +63,9 @@ int main(int argc, char** argv) {
     std::fputs("make_bench_images: LINES 1 to 65535, SAMPLES 512 to 32767, BITS 8 or 16\n", stderr);
     return 1;
   }
-  File image(std::fopen(name.c_str(), "wb"));
+  OwnedFile image(std::fopen(name.c_str(), "wb"));
   std::string header_name = name.substr(0, name.find_last_of('.')) + ".hdr";
-  File header(std::fopen(header_name.c_str(), "wb"));
+  OwnedFile header(std::fopen(header_name.c_str(), "wb"));
   if (!image || !header) {
     std::perror(name.c_str());
     return 1;

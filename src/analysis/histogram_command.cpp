@@ -194,14 +194,14 @@ void eight_bit_histogram(Program& p, const HistogramRequest& r, Extent image,
   } else if (!count_levels_of_image(p, r.window, counts)) {
     return;
   }
-  if (!p.state.batch_abort_request) draw_histogram_chart(p.device, counts, 0, 255, r.colour_bars);
+  if (!p.batch.abort_request) draw_histogram_chart(p.device, counts, 0, 255, r.colour_bars);
 }
 
 void sixteen_bit_histogram(Program& p, const HistogramRequest& r, HistogramCounts& counts) {
   BinScale scale = bin_scale(p.view.dn_low, p.view.dn_high);
   if (!count_values_of_image(p, r.window, scale, "Not enough memory for intbuf 16.\n", counts))
     return;
-  if (!p.state.batch_abort_request)
+  if (!p.batch.abort_request)
     draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
 }
 

@@ -24,9 +24,9 @@ void skip_label_if_any(std::FILE* file) {
 }
 
 void end_innermost_level(Program& p) {
-  p.state.batch_stack.pop_back();
-  p.state.select_file.reset();
-  p.state.batch_abort_request = false;
+  p.batch.stack.pop_back();
+  p.batch.select_file.reset();
+  p.batch.abort_request = false;
 }
 
 // A ";" starts a remark; at the start of the line the whole line is one.
@@ -42,8 +42,8 @@ bool begins_with_word(const std::string& text, std::string_view word) {
 }
 
 void open_select_file(Program& p) {
-  p.state.select_file = open_text(p.state.select_file_name, "w");
-  if (p.state.select_file) return;
+  p.batch.select_file = open_text(p.state.select_file_name, "w");
+  if (p.batch.select_file) return;
   p.messages.set_position(kSelectErrorLine, 1);
   p.messages.print("Error in opening Select file");
 }
@@ -63,11 +63,11 @@ void pause_batch(Program& p, const std::string& text) {
 // BATCH [file]
 void batch_command(Program& p) {
   std::string name = get_typed_text(p.command_line, p.typed_line, "BAT", "BATCH.CMD").value;
-  if (p.state.batch_stack.size() >= kBatchLevelsMax) {
+  if (p.batch.stack.size() >= kBatchLevelsMax) {
     // A file that runs itself would otherwise multiply its levels without end.
-    p.state.batch_stack.clear();
-    p.state.select_file.reset();
-    p.state.batch_abort_request = false;
+    p.batch.stack.clear();
+    p.batch.select_file.reset();
+    p.batch.abort_request = false;
     p.messages.print_on(MessageLine::kTop,
                         "Batch files nested more than 10 deep, batch run stopped.");
     return;
@@ -78,13 +78,13 @@ void batch_command(Program& p) {
     return;
   }
   skip_label_if_any(file.get());
-  p.state.batch_stack.push_back(std::move(file));
+  p.batch.stack.push_back(std::move(file));
 }
 
 BatchLine read_batch_line(Program& p) {
   std::optional<TextLine> read;
-  if (!p.state.batch_abort_request)
-    read = read_text_line(p.state.batch_stack.back().get(), kCommandLineMax, true);
+  if (!p.batch.abort_request)
+    read = read_text_line(p.batch.stack.back().get(), kCommandLineMax, true);
   BatchLine line{"DONE", false};
   if (read) {
     line.text = without_carriage_return(std::move(read->text));
@@ -94,8 +94,8 @@ BatchLine read_batch_line(Program& p) {
   } else {
     end_innermost_level(p);
   }
-  if (p.state.prompt) p.messages.print_on(MessageLine::kBottom, line.text);
-  if (p.state.delay) p.host.wait_ms(kDelayMs);
+  if (p.batch.prompt) p.messages.print_on(MessageLine::kBottom, line.text);
+  if (p.batch.delay) p.host.wait_ms(kDelayMs);
   return line;
 }
 
@@ -103,8 +103,8 @@ BatchLine read_batch_line(Program& p) {
 void log_command(Program& p) {
   const std::string& line = p.command_line;
   if (keyword_present(line, "CLO") || keyword_present(line, "OFF")) {
-    if (p.state.log_on()) std::fflush(p.state.log.get());
-    p.state.log.reset();
+    if (p.batch.log_on()) std::fflush(p.batch.log.get());
+    p.batch.log.reset();
     return;
   }
   std::string name = "VANTIX.LOG";
@@ -118,7 +118,7 @@ void log_command(Program& p) {
     p.messages.print_on(MessageLine::kTop, "Couldn't open log file");
     return;
   }
-  p.state.log = std::move(file);
+  p.batch.log = std::move(file);
 }
 
 }  // namespace vx

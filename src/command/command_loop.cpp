@@ -23,7 +23,7 @@ bool batch_only_line(const std::string& line) {
 }
 
 std::string read_graphics_command(Program& p) {
-  p.state.batch_abort_request = false;
+  p.batch.abort_request = false;
   p.messages.print_on(MessageLine::kBottom, "Command: ");
   std::string line = p.messages.read_line(kCommandLineMax, &p.state.command_history);
   int width = measure_string("Command: " + line + " ", p.device.text_sizes().normal);
@@ -33,7 +33,7 @@ std::string read_graphics_command(Program& p) {
 }
 
 std::string read_console_command(Program& p) {
-  p.state.batch_abort_request = false;
+  p.batch.abort_request = false;
   p.host.console_write("Command: ");
   std::string line = p.host.read_console_line();
   if (line.size() > kCommandLineMax) line.resize(kCommandLineMax);
@@ -55,10 +55,10 @@ void unrecognised(Program& p) {
 }
 
 void log_line(Program& p) {
-  if (!p.state.log_on()) return;
-  std::fputs(p.command_line.c_str(), p.state.log.get());
-  std::fputc('\n', p.state.log.get());
-  std::fflush(p.state.log.get());
+  if (!p.batch.log_on()) return;
+  std::fputs(p.command_line.c_str(), p.batch.log.get());
+  std::fputc('\n', p.batch.log.get());
+  std::fflush(p.batch.log.get());
 }
 
 }  // namespace
@@ -77,10 +77,10 @@ void execute_command_line(Program& p, const std::string& line) {
 int run_one_cycle(Program& p) {
   bool comment = false;
   std::string line;
-  if (p.state.line_ready) {
-    p.state.line_ready = false;
+  if (p.menus.line_ready) {
+    p.menus.line_ready = false;
     line = p.command_line;
-  } else if (p.state.batch_active()) {
+  } else if (p.batch.active()) {
     BatchLine next = read_batch_line(p);
     comment = next.comment;
     line = next.text;

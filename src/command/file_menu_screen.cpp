@@ -38,7 +38,7 @@ class GraphicsFileMenuScreen : public FileMenuScreen {
 
 std::optional<std::string> choose_file(Program& p, FileMenuMode mode) {
   GraphicsFileMenuScreen screen(p);
-  std::string& mask = mode == FileMenuMode::kImage ? p.state.image_mask : p.state.palette_mask;
+  std::string& mask = mode == FileMenuMode::kImage ? p.menus.image_mask : p.menus.palette_mask;
   return select_file(screen, p.allocator, mask);
 }
 
@@ -48,11 +48,11 @@ std::optional<std::string> choose_image_file(Program& p, const std::string& mask
     p.messages.print_on(MessageLine::kTop, "Bad Pathname");
     return std::nullopt;
   }
-  std::string old_mask = p.state.image_mask;
+  std::string old_mask = p.menus.image_mask;
   std::size_t cut = mask_or_empty.find_last_of("\\/:");
-  p.state.image_mask = cut == std::string::npos ? mask_or_empty : mask_or_empty.substr(cut + 1);
+  p.menus.image_mask = cut == std::string::npos ? mask_or_empty : mask_or_empty.substr(cut + 1);
   std::optional<std::string> chosen = choose_file(p, FileMenuMode::kImage);
-  if (!chosen) p.state.image_mask = old_mask;
+  if (!chosen) p.menus.image_mask = old_mask;
   return chosen;
 }
 

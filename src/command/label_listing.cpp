@@ -15,10 +15,6 @@ constexpr int kPageLines = 22;
 // An attached label is read from this much of the image file's start.
 constexpr std::size_t kAttachedLabelBytesMax = 1 << 20;
 
-struct MemoryFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The label's text as a file: the detached label file, or the start of the
 // open image file (disk or CD-ROM) read through its unit.
 class LabelText {

@@ -104,17 +104,17 @@ bool run_menu(Program& p, const MenuEntries& entries) {
 // MENU [file]
 void menu_command(Program& p) {
   Keyword<std::string> name =
-      get_typed_text(p.command_line, p.typed_line, "MEN", p.state.menu_file);
+      get_typed_text(p.command_line, p.typed_line, "MEN", p.menus.menu_file);
   OwnedFile file = open_text(name.value, "r");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "File not found.");
     return;
   }
-  p.state.menu_file = name.value;
+  p.menus.menu_file = name.value;
   MenuEntries entries(p.allocator);
   read_entries(file.get(), entries);
   file.reset();
-  p.state.line_ready = run_menu(p, entries);
+  p.menus.line_ready = run_menu(p, entries);
   p.device.erase(0);
   p.messages.forget_widths();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "command/batch_state.h"
+#include "command/menu_state.h"
 #include "command/program_state.h"
 #include "display/cursor.h"
 #include "display/device.h"
@@ -33,6 +35,8 @@ struct Program {
   Device device;
   MessageOutput messages;
   ProgramState state;
+  BatchState batch;
+  MenuState menus;
   Palettes palettes;
   DisplayState view;
   Cursor cursor;

@@ -113,8 +113,8 @@ void set_command(Program& p) {
   p.view.dn_low = low.value;
   p.view.dn_high = high.value;
   set_refresh(p);
-  set_flag(p, "PRO", p.state.prompt);
-  set_flag(p, "DEL", p.state.delay);
+  set_flag(p, "PRO", p.batch.prompt);
+  set_flag(p, "DEL", p.batch.delay);
   set_samples_per_line(p);
   set_byte_swap(p);
   set_name(p, "BRO", p.state.browse_file, "C:\\BROWSE.CMD");

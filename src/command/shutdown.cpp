@@ -14,12 +14,12 @@ namespace {
 void release_resources(Program& p) {
   report_if_not_empty(p, close_image(p.units, 0));
   p.units.image_open = false;
-  if (p.state.log_on()) {
-    std::fflush(p.state.log.get());
-    p.state.log.reset();
+  if (p.batch.log_on()) {
+    std::fflush(p.batch.log.get());
+    p.batch.log.reset();
   }
-  p.state.batch_stack.clear();
-  p.state.select_file.reset();
+  p.batch.stack.clear();
+  p.batch.select_file.reset();
   p.refresh.close_file();
   p.refresh.release();
   if (!p.state.startup_directory.empty()) change_directory(p.state.startup_directory);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "platform/owned_file.h"
 
 namespace vx {
 

@@ -89,16 +89,16 @@ void record_window(Program& p, const DisplayWindow& w) {
 }
 
 void ask_selection(Program& p) {
-  if (!p.state.select_file) return;
+  if (!p.batch.select_file) return;
   p.messages.print_on(MessageLine::kSecondToLast,
                       "Select this image (Y=Yes N=No (default) Q=Quit) ?");
   p.present(true);
   int key = read_key_code(p.host);
   if (key == 'Y' || key == 'y') {
-    std::fprintf(p.state.select_file.get(), "%s\n", p.units.current_file.c_str());
-    std::fflush(p.state.select_file.get());
+    std::fprintf(p.batch.select_file.get(), "%s\n", p.units.current_file.c_str());
+    std::fflush(p.batch.select_file.get());
   } else if (key == 'Q' || key == 'q' || key == keys::kEscape) {
-    p.state.batch_abort_request = true;
+    p.batch.abort_request = true;
   }
 }
 

@@ -68,7 +68,7 @@ class LineMapper {
 bool stop_requested(Program& p) {
   if (!p.host.key_waiting()) return false;
   if (read_key_code(p.host) == kCtrlQ) return false;
-  p.state.batch_abort_request = true;
+  p.batch.abort_request = true;
   return true;
 }
 

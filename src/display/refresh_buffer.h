@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/owned_file.h"
 #include "support/memory_store.h"
 
 namespace vx {
@@ -47,16 +48,13 @@ class RefreshBuffer {
   [[nodiscard]] int screen_samples() const { return screen_samples_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   [[nodiscard]] bool run_fits(std::size_t count, int line, int first_sample) const;
   [[nodiscard]] std::uint64_t offset_of(int line, int first_sample) const;
   int activate_file(int screen_lines);
 
   MemoryStore* store_ = nullptr;
   StoreBlock block_{};
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  OwnedFile file_;
   StoreKind kind_ = StoreKind::kNone;
   std::string file_name_;
   std::string file_path_;

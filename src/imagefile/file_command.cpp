@@ -28,9 +28,9 @@ void show_geometry(Program& p, const UnitDescriptor& image) {
 }
 
 void fail_in_batch(Program& p) {
-  if (!p.state.batch_active()) return;
+  if (!p.batch.active()) return;
   p.messages.print_on(MessageLine::kTop, "Bad file name in batch file, aborting batch.");
-  p.state.batch_abort_request = true;
+  p.batch.abort_request = true;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void file_command(Program& p) {
   p.units.image_open = true;
   p.view.dn_low = 0;
   p.view.dn_high = (1 << std::min(image.sample_bits, 14)) - 1;
-  if (!p.state.batch_active()) show_geometry(p, image);
+  if (!p.batch.active()) show_geometry(p, image);
   p.units.current_file = name;
 }
 

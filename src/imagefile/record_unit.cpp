@@ -69,7 +69,7 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   // /dev/null; anything else must be an ordinary file (a pipe could hang).
   bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
   bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && new_or_device));
-  UnitFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
+  OwnedFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
   if (!file) return {"Error opening file : " + slot.name};
   if (writing) {
     // A large stream buffer turns the writer's small windows into few large writes.

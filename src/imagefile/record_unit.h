@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/owned_file.h"
+
 namespace vx {
 
 inline constexpr int kUnitCount = 3;
@@ -21,11 +23,6 @@ inline constexpr int kCdromBlockBytes = 2048;
 // An attribute block ahead of the label moves every disk read this far on.
 inline constexpr std::int64_t kAttributeBlockBytes = 2048;
 inline constexpr char kNoCdromMessage[] = "MSCDEX not installed.\n";
-
-struct UnitFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UnitFile = std::unique_ptr<std::FILE, UnitFileCloser>;
 
 struct UnitOpenResult {
   std::string message;  // empty on success
@@ -71,7 +68,7 @@ class RecordUnits {
     bool cdrom = false;
     std::string name;
     std::unique_ptr<char[]> stream_buffer;  // outlives the file that uses it
-    UnitFile file;
+    OwnedFile file;
     std::int64_t start_block = 0;
     bool attribute_block = false;
     // Where an output stream stands after the last write; -1 when unknown.

@@ -74,7 +74,7 @@ void palette_file_menu(Program& p) {
 
 void load_from(Program& p, const std::string& value) {
   const bool mask = value.find('*') != std::string::npos;
-  if (mask) p.state.palette_mask = name_part(value);
+  if (mask) p.menus.palette_mask = name_part(value);
   // The name is taken where it was typed, whatever directory change follows.
   const std::string file = absolute(resolve_path(value));
   const std::string remembered = current_directory();

@@ -13,20 +13,16 @@
 #include "palette/pseudo_colour.h"
 #include "palette/text_rows.h"
 #include "platform/ascii_case.h"
+#include "platform/owned_file.h"
 
 namespace vx {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Only plain files: a directory or a device (which could give bytes without
 // end) is not found.
-File open_for_reading(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
+OwnedFile open_for_reading(const std::string& path) {
+  OwnedFile file(std::fopen(path.c_str(), "rb"));
   struct stat info {};
   if (file && (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))) file.reset();
   return file;
@@ -136,7 +132,7 @@ std::string read_palette_bytes(std::string_view bytes, int colours, PaletteColou
 }
 
 std::string read_palette_file(const std::string& path, int colours, PaletteColours& palette) {
-  File file = open_for_reading(path);
+  OwnedFile file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   return read_palette(source, colours, palette);
@@ -144,7 +140,7 @@ std::string read_palette_file(const std::string& path, int colours, PaletteColou
 
 std::string read_embedded_palette(const std::string& path, std::int64_t offset,
                                   PaletteColours& palette) {
-  File file = open_for_reading(path);
+  OwnedFile file = open_for_reading(path);
   if (!file) return std::string(kPaletteNotFound);
   LineSource source(file.get());
   std::array<std::uint8_t, 3 * kPlaneBytes> planes{};
@@ -187,7 +183,7 @@ std::string write_palette_file(const std::string& dos_path, const PaletteColours
   const std::string text = palette_file_text(palette, colours);
   // An earlier file of the name survives a write that fails part-way.
   ReplacedFile target(dos_path);
-  File file(std::fopen(target.temporary_path().c_str(), "wb"));
+  OwnedFile file(std::fopen(target.temporary_path().c_str(), "wb"));
   bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   if (file && std::fclose(file.release()) != 0) written = false;
   if (!written) return "Unable to write palette file.";

@@ -354,7 +354,7 @@ TEST(HistogramCommand, AKeyStopsTheCountButCtrlQDoesNot) {
 TEST(HistogramCommand, ABatchAbortRequestCountsWithoutDrawing) {
   HistogramRun run;
   run.open(tens_image());
-  run.program.state.batch_abort_request = true;
+  run.program.batch.abort_request = true;
   run.program.command_line = "HISTOGRAM";
   std::size_t shown = run.host.messages.size();
   histogram_command(run.program);

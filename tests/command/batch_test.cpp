@@ -26,7 +26,7 @@ TEST(Batch, NestedFilesRunInOrderWithADoneForEachEnd) {
   CommandSession session;
   EXPECT_EQ(logged_run(session, dir, {"BATCH OUTER.CMD"}),
             "LOG ON\nBATCH OUTER.CMD\nDONE O1\nBATCH INNER.CMD\nDONE I1\nDONE\nDONE O2\nDONE\n");
-  EXPECT_FALSE(session.program.state.batch_active());
+  EXPECT_FALSE(session.program.batch.active());
 }
 
 TEST(Batch, LabelledFileStartsAfterItsEndLine) {
@@ -62,7 +62,7 @@ TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
   CommandSession session;
   session.run({"LOG ON", "done one", "HOLA", "LOG OFF", "DONE after"});
   EXPECT_EQ(dir.read("VANTIX.LOG"), "LOG ON\nDONE ONE\nHOLA\n");
-  EXPECT_FALSE(session.program.state.log_on());
+  EXPECT_FALSE(session.program.batch.log_on());
 }
 
 TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
@@ -86,7 +86,7 @@ TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {
   dir.write("REPLAY.CMD", dir.read("VANTIX.LOG"));
 
   CommandSession second;
-  second.program.state.prompt = false;  // the echo would add the batch lines to the screen
+  second.program.batch.prompt = false;  // the echo would add the batch lines to the screen
   second.host.type_line("BATCH REPLAY.CMD");
   second.host.type("x");
   second.run({});
@@ -114,7 +114,7 @@ TEST(Batch, PromptEchoesEachLineAndDelayWaitsAfterIt) {
   ScratchWorkingDirectory dir;
   dir.write("RUN.CMD", "DONE ONE\nDONE TWO\n");
   CommandSession session;
-  session.program.state.delay = true;
+  session.program.batch.delay = true;
   session.run({"BATCH RUN.CMD"});
   EXPECT_TRUE(session.host.shown("DONE ONE"));
   EXPECT_TRUE(session.host.shown("DONE TWO"));
@@ -131,7 +131,7 @@ TEST(Batch, SelectLineCreatesTheSelectFileAndAnyEndClosesIt) {
   session.run({});
   EXPECT_TRUE(dir.exists("CHOSEN.SEL"));
   EXPECT_EQ(dir.read("CHOSEN.SEL"), "");
-  EXPECT_EQ(session.program.state.select_file, nullptr);
+  EXPECT_EQ(session.program.batch.select_file, nullptr);
 
   session.program.state.select_file_name = "NO_SUCH_DIR/CHOSEN.SEL";
   session.run({"BATCH RUN.CMD"});
@@ -147,11 +147,11 @@ TEST(Batch, AbortRequestEndsOnlyTheInnermostFile) {
   execute_command_line(session.program, "BATCH OUTER.CMD");
   (void)run_one_cycle(session.program);  // BATCH INNER.CMD
   (void)run_one_cycle(session.program);  // DONE FIRST
-  session.program.state.batch_abort_request = true;
+  session.program.batch.abort_request = true;
   for (int i = 0; i < 3; ++i) (void)run_one_cycle(session.program);
-  session.program.state.log.reset();
+  session.program.batch.log.reset();
   EXPECT_EQ(dir.read("VANTIX.LOG"), "BATCH INNER.CMD\nDONE FIRST\nDONE\nDONE OUTER\nDONE\n");
-  EXPECT_FALSE(session.program.state.batch_active());
+  EXPECT_FALSE(session.program.batch.active());
 }
 
 TEST(Batch, MissingFileSaysFileNotFoundAndOpensNoLevel) {
@@ -161,7 +161,7 @@ TEST(Batch, MissingFileSaysFileNotFoundAndOpensNoLevel) {
     CommandSession session;
     session.run({line});
     EXPECT_TRUE(session.host.shown("File not found.")) << line;
-    EXPECT_EQ(session.program.state.batch_depth(), -1);
+    EXPECT_EQ(session.program.batch.depth(), -1);
   }
 }
 
@@ -205,7 +205,7 @@ TEST(Batch, FileThatRunsItselfEndsAtTheDepthLimit) {
   dir.write("SELF.CMD", "BATCH SELF.CMD\nBATCH SELF.CMD\nBATCH SELF.CMD\n");
   CommandSession session;
   session.run({"BATCH SELF.CMD", "DONE"});
-  EXPECT_FALSE(session.program.state.batch_active());
+  EXPECT_FALSE(session.program.batch.active());
   EXPECT_EQ(session.count_shown("Batch files nested more than 10 deep, batch run stopped."), 1);
 }
 

@@ -182,7 +182,7 @@ TEST(DosCommands, OpenImageIsOpenedAgainAndItsFileLineLogged) {
     for (const char* line : {c.open, "LOG ON", "DIR"}) session.host.type_line(line);
     session.host.type("k");
     session.run({});
-    session.program.state.log.reset();
+    session.program.batch.log.reset();
     EXPECT_EQ(dir.read("VANTIX.LOG"), std::string("LOG ON\n") + c.logged);
     EXPECT_TRUE(session.program.units.image_open) << c.open;
     EXPECT_EQ(session.program.units.current_file, "Moon Map.img");

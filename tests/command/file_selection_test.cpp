@@ -39,18 +39,18 @@ TEST(FileSelection, MaskEntersItsDirectoryAndIsKeptOnlyWhenAFileIsChosen) {
   session.host.type_line("q");
   execute_command_line(session.program, "FILE sub\\*.lbl");
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "SUB");
-  EXPECT_EQ(session.program.state.image_mask, "*.*");
+  EXPECT_EQ(session.program.menus.image_mask, "*.*");
   EXPECT_TRUE(session.host.shown("  3) X.LBL        "));
   EXPECT_FALSE(session.program.units.image_open);
 
   session.host.type_line("3");
   execute_command_line(session.program, "FILE *.IMG");
-  EXPECT_EQ(session.program.state.image_mask, "*.IMG");
+  EXPECT_EQ(session.program.menus.image_mask, "*.IMG");
   EXPECT_EQ(session.program.units.current_file, (dir.path() / "SUB" / "X.IMG").string());
 
   execute_command_line(session.program, "FILE NOWHERE\\*.IMG");
   EXPECT_TRUE(session.host.shown("Bad Pathname"));
-  EXPECT_EQ(session.program.state.image_mask, "*.IMG");
+  EXPECT_EQ(session.program.menus.image_mask, "*.IMG");
 }
 
 }  // namespace

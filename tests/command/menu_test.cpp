@@ -64,7 +64,7 @@ TEST(Menu, PagesOfTwentyFourOnFourHundredEightyLines) {
   EXPECT_EQ(pages[0], range(1, 24));
   EXPECT_EQ(pages[1], range(25, 30));
   EXPECT_EQ(pages[2], range(1, 24));
-  EXPECT_FALSE(session.program.state.line_ready);
+  EXPECT_FALSE(session.program.menus.line_ready);
 }
 
 TEST(Menu, EachKindOfEntryMakesItsCommand) {
@@ -79,9 +79,9 @@ TEST(Menu, EachKindOfEntryMakesItsCommand) {
     CommandSession session;
     session.host.type_line(c.reply);
     execute_command_line(session.program, "MENU CHOICES.MNU");
-    EXPECT_TRUE(session.program.state.line_ready) << c.reply;
+    EXPECT_TRUE(session.program.menus.line_ready) << c.reply;
     EXPECT_EQ(session.program.command_line, c.command);
-    EXPECT_EQ(session.program.state.menu_file, "CHOICES.MNU");
+    EXPECT_EQ(session.program.menus.menu_file, "CHOICES.MNU");
   }
 }
 
@@ -110,7 +110,7 @@ TEST(Menu, MissingFileKeepsTheLastMenuName) {
   CommandSession session;
   execute_command_line(session.program, "MENU NOWHERE.MNU");
   EXPECT_TRUE(session.host.shown("File not found."));
-  EXPECT_EQ(session.program.state.menu_file, "MENU.MNU");
+  EXPECT_EQ(session.program.menus.menu_file, "MENU.MNU");
 }
 
 TEST(Menu, MoreThanFortyNineEntriesKeepTheFirstFortyNine) {

@@ -93,10 +93,10 @@ TEST(FileCommand, RefusalsLeaveNoImageOpen) {
 
 TEST(FileCommand, ABadNameInABatchFileStopsTheBatch) {
   Viewer v;
-  v.p.state.batch_stack.emplace_back(std::tmpfile());
+  v.p.batch.stack.emplace_back(std::tmpfile());
   execute_command_line(v.p, "FILE " + v.scratch.file("NONE.IMG"));
   EXPECT_TRUE(v.host.shown("Bad file name in batch file, aborting batch."));
-  EXPECT_TRUE(v.p.state.batch_abort_request);
+  EXPECT_TRUE(v.p.batch.abort_request);
 
   // In a batch run the geometry is not shown.
   v.host.messages.clear();

@@ -220,14 +220,14 @@ TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
   s.host.press_during_drawing('x');
   s.run("DISPLAY");
   EXPECT_EQ(s.lit_count(), 5);
-  EXPECT_TRUE(s.p.state.batch_abort_request);
+  EXPECT_TRUE(s.p.batch.abort_request);
 
   ImageSession q;
   q.open(10, 5, 8, [](int, int) { return 4; });
   q.host.press_during_drawing(17);  // Ctrl-Q lets it go on
   q.run("DISPLAY");
   EXPECT_EQ(q.lit_count(), 50);
-  EXPECT_FALSE(q.p.state.batch_abort_request);
+  EXPECT_FALSE(q.p.batch.abort_request);
 }
 
 TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
@@ -377,10 +377,10 @@ TEST(DisplayCommand, SourceOpensTheSourceAndShowsItAroundTheCursor) {
   s.p.cursor.image_line = 200;
   s.p.cursor.image_sample = 300;
   s.p.state.browse_file = s.scratch.file("BROWSE.CMD");
-  s.p.state.prompt = false;
+  s.p.batch.prompt = false;
   s.run("DISPLAY SOURCE");
-  for (int cycle = 0; cycle < 5 && s.p.state.batch_active(); ++cycle) (void)run_one_cycle(s.p);
-  EXPECT_FALSE(s.p.state.batch_active());
+  for (int cycle = 0; cycle < 5 && s.p.batch.active(); ++cycle) (void)run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.batch.active());
   EXPECT_EQ(s.p.units.unit[0].lines, 600);
   // 200 x 2 - 480 / 2 and 300 x 2 - 640 / 2.
   EXPECT_EQ(s.p.view.start_line, 160);
@@ -438,16 +438,16 @@ TEST(DisplayCommand, SelectionQuestionAfterEachPicture) {
     testing::ImageSession s;
     s.open(2, 2, 8, [](int, int) { return 5; });
     std::string list = s.scratch.file("CHOSEN.SEL");
-    s.p.state.select_file.reset(std::fopen(list.c_str(), "w"));
+    s.p.batch.select_file.reset(std::fopen(list.c_str(), "w"));
     s.host.type(std::string(1, c.key));
     s.run("DISPLAY");
-    s.p.state.select_file.reset();
+    s.p.batch.select_file.reset();
     EXPECT_TRUE(s.host.shown("Select this image (Y=Yes N=No (default) Q=Quit) ?"));
     std::ifstream in(list);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), c.selected ? s.p.units.current_file + "\n" : "") << int(c.key);
-    EXPECT_EQ(s.p.state.batch_abort_request, c.abort) << int(c.key);
+    EXPECT_EQ(s.p.batch.abort_request, c.abort) << int(c.key);
   }
 }
 
@@ -467,8 +467,8 @@ TEST(DisplayCommand, KeyDuringDrawingEndsTheRunningBatch) {
   std::fclose(file);
   s.host.press_during_drawing(' ');
   s.run("BATCH " + batch);
-  for (int cycle = 0; cycle < 4 && s.p.state.batch_active(); ++cycle) run_one_cycle(s.p);
-  EXPECT_FALSE(s.p.state.batch_active());
+  for (int cycle = 0; cycle < 4 && s.p.batch.active(); ++cycle) run_one_cycle(s.p);
+  EXPECT_FALSE(s.p.batch.active());
   EXPECT_EQ(s.p.view.dn_low, 0);
   EXPECT_EQ(s.screen_run(1, 1, 6), run_of({4, 4, 4, 4, 4, 0}));
   EXPECT_EQ(s.pixel(2, 1), 0);

@@ -165,7 +165,7 @@ class HostileRun {
       if (!image.empty()) execute_command_line(p, "FILE " + image);
       for (const std::string& line : lines) execute_command_line(p, line);
       // A batch file may run itself for ever, as the user wrote it; a few rounds show it runs.
-      for (int cycle = 0; cycle < 200 && p.state.batch_active(); ++cycle)
+      for (int cycle = 0; cycle < 200 && p.batch.active(); ++cycle)
         if (run_one_cycle(p) == kExitSlot) break;
     } catch (const QuitRequest&) {
     } catch (const Runaway&) {

@@ -49,7 +49,7 @@ TEST(SetCommand, AnyOtherSetKeepsDnHighTwoAboveLow) {
   f.p.view.dn_low = 100;
   f.p.view.dn_high = 101;  // as AUTOSET may leave them
   f.run("SET DELAY ON");
-  EXPECT_TRUE(f.p.state.delay);
+  EXPECT_TRUE(f.p.batch.delay);
   EXPECT_EQ(f.p.view.dn_high, 102);
 }
 
@@ -78,11 +78,11 @@ TEST(SetCommand, NamesChangeOnlyTheirOwnField) {
 TEST(SetCommand, PromptAndDelayFlags) {
   ScreenFixture f;
   f.run("SET PROMPT OFF DELAY ON");
-  EXPECT_FALSE(f.p.state.prompt);
-  EXPECT_TRUE(f.p.state.delay);
+  EXPECT_FALSE(f.p.batch.prompt);
+  EXPECT_TRUE(f.p.batch.delay);
   f.run("SET PROMPT ON DELAY X");
-  EXPECT_TRUE(f.p.state.prompt);
-  EXPECT_FALSE(f.p.state.delay);
+  EXPECT_TRUE(f.p.batch.prompt);
+  EXPECT_FALSE(f.p.batch.delay);
 }
 
 TEST(SetCommand, RefreshOnAndOff) {
