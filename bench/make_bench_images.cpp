@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
     std::fputs("make_bench_images: LINES 1 to 65535, SAMPLES 512 to 32767, BITS 8 or 16\n", stderr);
     return 1;
   }
-  OwnedFile image(std::fopen(name.c_str(), "wb"));
+  vx::OwnedFile image(std::fopen(name.c_str(), "wb"));
   std::string header_name = name.substr(0, name.find_last_of('.')) + ".hdr";
-  OwnedFile header(std::fopen(header_name.c_str(), "wb"));
+  vx::OwnedFile header(std::fopen(header_name.c_str(), "wb"));
   if (!image || !header) {
     std::perror(name.c_str());
     return 1;
