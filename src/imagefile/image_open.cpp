@@ -142,18 +142,9 @@ OpenResult open_detached(ImageUnits& units, int unit, std::string_view label_pat
 }
 
 void fill_from_label(UnitDescriptor& d, const ImageDescriptor& label) {
-  d.header_bytes = label.header_bytes;
-  d.image_start = label.image_start;
-  d.sample_bits = label.sample_bits;
-  d.line_length = label.line_length;
-  d.lines = label.lines;
-  d.samples = label.samples;
-  d.prefix_bytes = label.prefix_bytes;
+  static_cast<SampleLayout&>(d) = label;
   d.mode = 'R';
   d.gif = false;
-  d.most_significant_first = label.most_significant_first;
-  d.unsigned_samples = label.unsigned_samples;
-  d.fits_zero_offset = label.fits_zero_offset;
 }
 
 // Counts and lengths no file can hold are refused before any line is read.

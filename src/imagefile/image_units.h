@@ -41,6 +41,7 @@
 #include "imagefile/label_reader.h"
 #include "imagefile/record_unit.h"
 #include "imagefile/sample_conversion.h"
+#include "imagefile/sample_layout.h"
 #include "platform/host.h"
 #include "support/allocator.h"
 #include "support/memory_store.h"
@@ -52,23 +53,15 @@ namespace vx {
 inline constexpr std::size_t kReadBufferBytes = 30720;
 inline constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 20;
 
-struct UnitDescriptor {
+// An open unit reads by the layout of its image (image_start, when nonzero,
+// replaces the header bytes) through a window of its file's records.
+struct UnitDescriptor : SampleLayout {
   std::int64_t buffer_start_record = 0;
   int record_size = kDiskRecordBytes;
   int buffer_capacity = 0;  // records
   int records_held = 0;
-  std::int64_t header_bytes = 0;
-  std::int64_t image_start = 0;  // replaces the header bytes when nonzero
-  std::int32_t sample_bits = 0;
-  std::int64_t line_length = 0;
-  std::int32_t lines = 0;
-  std::int32_t samples = 0;
-  std::int64_t prefix_bytes = 0;
   char mode = ' ';  // 'R', 'W', or ' ' while closed
   bool gif = false;
-  bool most_significant_first = false;
-  bool unsigned_samples = false;
-  bool fits_zero_offset = false;  // 16- and 32-bit words delivered with the top bit flipped
 };
 
 struct GifDecoderCloser {
