@@ -10,13 +10,13 @@
 #include "command/keywords.h"
 #include "command/program.h"
 #include "imagefile/image_units.h"
+#include "platform/key_press.h"
 #include "support/stops.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kCtrlQ = 17;
 // The text area under the chart, cleared before anything is counted.
 constexpr int kClearedLines = 46;
 constexpr std::int32_t kSmallSampleBins = 16;
@@ -60,17 +60,6 @@ HistogramRequest read_request(Program& p, Extent source) {
   return r;
 }
 
-// A key other than Ctrl-Q (an extended key never is one) stops the count.
-bool key_stops_count(Host& host) {
-  if (!host.key_waiting()) return false;
-  int key = host.read_key();
-  if (key == keys::kExtended) {
-    static_cast<void>(host.read_key());
-    return true;
-  }
-  return key != kCtrlQ;
-}
-
 Block take_block(Program& p, std::size_t bytes, const char* no_memory, int line) {
   Block block(p.allocator, bytes, "VANTIX", line);
   if (!block) throw FatalStop{no_memory};
@@ -82,7 +71,7 @@ Block take_block(Program& p, std::size_t bytes, const char* no_memory, int line)
 template <typename CountLine>
 bool count_window_lines(Program& p, const CountWindow& w, CountLine count_line) {
   for (std::int32_t j = 0; j < w.lines_counted; ++j) {
-    if (j > 0 && key_stops_count(p.host)) return false;
+    if (j > 0 && key_stops_command(p.host)) return false;
     std::string message = count_line(w.line_of(j));
     if (!message.empty()) {
       show_error(p, message);

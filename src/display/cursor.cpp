@@ -37,8 +37,13 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
   point.sample = std::clamp(point.sample, 1, std::max(device.samples(), 1));
 }
 
-// Waits for mouse motion, a left press (as ".") or a key; -1 after motion.
-int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
+// ".", Enter and Esc put the cursor down.
+bool ends_cursor(KeyPress key) {
+  return key.is('.') || key.is(keys::kEnter) || key.is(keys::kEscape);
+}
+
+// Waits for mouse motion, a left press (as ".") or a key; none after motion.
+std::optional<KeyPress> wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
   host.present(device.frame());
   for (;;) {
@@ -47,22 +52,16 @@ int wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
       point.sample += reading.motion_samples;
       point.line += reading.motion_lines;
       clamp_to_screen(device, point);
-      return -1;
+      return std::nullopt;
     }
-    if (reading.left && !first) return '.';
+    if (reading.left && !first) return KeyPress{'.'};
     first = false;
-    if (host.key_ends_wait()) return read_key_code(host);
+    if (host.key_ends_wait()) return read_key_press(host);
     host.wait_ms(kPollMs);
   }
 }
 
 }  // namespace
-
-int read_key_code(Host& host) {
-  int key = host.read_key();
-  if (key == keys::kExtended) key = host.read_key() + kExtendedKeyOffset;
-  return key;
-}
 
 void reset_cursor(Cursor& cursor, const Device& device) {
   cursor.screen_line = device.lines() / 2;
@@ -90,7 +89,7 @@ void remove_cursor(Device& device, Cursor& cursor) {
   cursor.drawn = false;
 }
 
-bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint& point) {
+bool apply_cursor_key(Cursor& cursor, const Device& device, KeyPress key, ScreenPoint& point) {
   struct Move {
     int digit = 0;
     int scan_code = 0;
@@ -101,21 +100,21 @@ bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint
                                     {'4', keys::kLeft, 0, -1},  {'6', keys::kRight, 0, 1},
                                     {'7', keys::kHome, -1, -1}, {'9', keys::kPageUp, -1, 1},
                                     {'1', keys::kEnd, 1, -1},   {'3', keys::kPageDown, 1, 1}};
-  if (key == '.' || key == keys::kEnter || key == keys::kEscape) return true;
+  if (ends_cursor(key)) return true;
   for (const Move& move : kMoves)
-    if (key == move.digit || key == kExtendedKeyOffset + move.scan_code) {
+    if (key.is(move.digit) || key == KeyPress{move.scan_code, true}) {
       point.line += move.lines * cursor.step;
       point.sample += move.samples * cursor.step;
     }
-  if (key == '+' || key == '=')
+  if (key.is('+') || key.is('='))
     cursor.step = std::max(std::min(cursor.step * 2, device.lines() / 4), 1);
-  if (key == '-' || key == '_') cursor.step = std::max(cursor.step / 2, 1);
+  if (key.is('-') || key.is('_')) cursor.step = std::max(cursor.step / 2, 1);
   clamp_to_screen(device, point);
   return false;
 }
 
-int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor,
-                bool mouse_present, ScreenPoint& point) {
+std::optional<KeyPress> cursor_step(Device& device, Host& host, MessageOutput& messages,
+                                    Cursor& cursor, bool mouse_present, ScreenPoint& point) {
   // The readout goes first: over the bottom line the cross then stands on
   // it, and once removed gives back this readout rather than the last one.
   char text[32];
@@ -129,14 +128,14 @@ int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cur
     Cursor& cursor;
     ~Removal() { remove_cursor(device, cursor); }
   } removal{device, cursor};
-  int key = -1;
+  std::optional<KeyPress> key;
   if (mouse_present) {
     key = wait_for_mouse_or_key(device, host, point);
   } else {
     host.present(device.frame());
-    key = read_key_code(host);
+    key = read_key_press(host);
   }
-  if (key >= 0) apply_cursor_key(cursor, device, key, point);
+  if (key) apply_cursor_key(cursor, device, *key, point);
   return key;
 }
 
@@ -145,8 +144,8 @@ ScreenPoint interactive_cursor(Device& device, Host& host, MessageOutput& messag
   ScreenPoint point{cursor.screen_line, cursor.screen_sample};
   clamp_to_screen(device, point);
   for (;;) {
-    int key = cursor_step(device, host, messages, cursor, mouse_present, point);
-    if (key == '.' || key == keys::kEnter || key == keys::kEscape) break;
+    std::optional<KeyPress> key = cursor_step(device, host, messages, cursor, mouse_present, point);
+    if (key && ends_cursor(*key)) break;
   }
   cursor.screen_line = point.line;
   cursor.screen_sample = point.sample;

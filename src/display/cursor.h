@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "platform/key_press.h"
 
 namespace vx {
 
@@ -31,21 +34,16 @@ struct ScreenPoint {
 inline constexpr char kCursorInstructions[] =
     "Arrow keys move; +,- changes cursor increment; '.' to exit.";
 
-// Cursor keys as one code: extended keys come back as their scan code + 128.
-inline constexpr int kExtendedKeyOffset = 128;
-
-// A key as one code: an extended key reads its second code and adds the offset.
-[[nodiscard]] int read_key_code(Host& host);
 // Centre of the screen, step 16, not drawn.
 void reset_cursor(Cursor& cursor, const Device& device);
 void draw_cursor(Device& device, Cursor& cursor, int line, int sample, std::uint8_t level);
 void remove_cursor(Device& device, Cursor& cursor);
 // Applies one key to the position and step; true when the key ends the cursor.
-bool apply_cursor_key(Cursor& cursor, const Device& device, int key, ScreenPoint& point);
+bool apply_cursor_key(Cursor& cursor, const Device& device, KeyPress key, ScreenPoint& point);
 // One cycle: draw, show the position, wait for motion or a key, remove.
-// Returns the key (-1 for mouse motion).
-int cursor_step(Device& device, Host& host, MessageOutput& messages, Cursor& cursor,
-                bool mouse_present, ScreenPoint& point);
+// Returns the key, none after mouse motion.
+std::optional<KeyPress> cursor_step(Device& device, Host& host, MessageOutput& messages,
+                                    Cursor& cursor, bool mouse_present, ScreenPoint& point);
 // Runs cursor steps from the cursor's screen position until ".", Enter or Esc.
 [[nodiscard]] ScreenPoint interactive_cursor(Device& device, Host& host, MessageOutput& messages,
                                              Cursor& cursor, bool mouse_present);

@@ -13,6 +13,7 @@
 #include "display/display_drawing.h"
 #include "display/display_source.h"
 #include "imagefile/image_units.h"
+#include "platform/key_press.h"
 
 namespace vx {
 
@@ -93,11 +94,11 @@ void ask_selection(Program& p) {
   p.messages.print_on(MessageLine::kSecondToLast,
                       "Select this image (Y=Yes N=No (default) Q=Quit) ?");
   p.present(true);
-  int key = read_key_code(p.host);
-  if (key == 'Y' || key == 'y') {
+  const KeyPress key = read_key_press(p.host);
+  if (key.is('Y') || key.is('y')) {
     std::fprintf(p.batch.select_file.get(), "%s\n", p.units.current_file.c_str());
     std::fflush(p.batch.select_file.get());
-  } else if (key == 'Q' || key == 'q' || key == keys::kEscape) {
+  } else if (key.is('Q') || key.is('q') || key.is(keys::kEscape)) {
     p.batch.abort_request = true;
   }
 }
@@ -152,7 +153,7 @@ void display_command(Program& p) {
       make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
   if (!draw_display_window(p, window, mapping, flip)) return;
   p.present(true);
-  if (no_prompt) (void)read_key_code(p.host);
+  if (no_prompt) (void)read_key_press(p.host);
   ask_selection(p);
 }
 

@@ -8,12 +8,12 @@
 #include "display/display_reading.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/image_units.h"
+#include "platform/key_press.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kCtrlQ = 17;
 constexpr std::int64_t kFrameUs = 16000;
 
 // One image line read and turned into the run of levels written to the screen.
@@ -66,8 +66,7 @@ class LineMapper {
 
 // A key waiting stops the drawing; Ctrl-Q lets it go on.
 bool stop_requested(Program& p) {
-  if (!p.host.key_waiting()) return false;
-  if (read_key_code(p.host) == kCtrlQ) return false;
+  if (!key_stops_command(p.host)) return false;
   p.batch.abort_request = true;
   return true;
 }

@@ -73,9 +73,7 @@ void MessageOutput::write_console_line(std::string_view text) {
 
 KeyPress MessageOutput::wait_for_key() {
   host_.present(device_.frame());
-  const int code = host_.read_key();
-  if (code == keys::kExtended) return {host_.read_key(), true};
-  return {code, false};
+  return read_key_press(host_);
 }
 
 }  // namespace vx

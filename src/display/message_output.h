@@ -9,18 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_press.h"
+
 namespace vx {
 
 class Device;
 class Host;
 
 enum class MessageLine { kTop = 0, kSecondToLast = 1, kBottom = 2 };
-
-// One key as the user pressed it: an extended key is its scan code.
-struct KeyPress {
-  int code = 0;
-  bool extended = false;
-};
 
 class MessageOutput {
  public:

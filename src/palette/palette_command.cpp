@@ -11,6 +11,7 @@
 #include "palette/palette_editor.h"
 #include "palette/palette_file.h"
 #include "palette/palettes.h"
+#include "platform/key_press.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -116,10 +117,7 @@ void edit_palette(Program& p) {
           acted = false;
       }
       if (editing && (!mouse || p.host.key_ends_wait())) {
-        int key = p.host.read_key();
-        const bool extended = key == keys::kExtended;
-        if (extended) key = p.host.read_key();
-        editing = editor.press(key, extended);
+        editing = editor.press(read_key_press(p.host));
         acted = true;
       }
       if (!acted) p.host.wait_ms(kEditPollMs);
@@ -142,9 +140,8 @@ void cycle_palette(Program& p) {
   bool keep = false;
   while (true) {
     if (p.host.key_ends_wait()) {
-      const int key = p.host.read_key();
-      if (key == keys::kExtended) static_cast<void>(p.host.read_key());
-      keep = key == 'S' || key == 's';
+      const KeyPress key = read_key_press(p.host);
+      keep = key.is('S') || key.is('s');
       break;
     }
     p.device.load_palette(cycler.step());

@@ -72,12 +72,12 @@ void PaletteEditor::darken() {
   fill_current();
 }
 
-bool PaletteEditor::press(int code, bool extended) {
+bool PaletteEditor::press(KeyPress key) {
   const int c = component_step_;
   const auto n = static_cast<std::size_t>(n_);
   Rgb& e = entry();
-  if (extended) {
-    switch (code) {
+  if (key.extended) {
+    switch (key.code) {
       case keys::kLeft:
         select(current_ - 1);
         break;
@@ -108,7 +108,7 @@ bool PaletteEditor::press(int code, bool extended) {
     fill_current();
     return true;
   }
-  switch (code) {
+  switch (key.code) {
     case '4':
       select(current_ - 1);
       break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/key_press.h"
 
 namespace vx {
 
@@ -21,8 +22,8 @@ class PaletteEditor {
   // colour count), starting at colour n / 2.
   PaletteEditor(const PaletteColours& in_force, const EditorDevice& device, int requested);
 
-  // Acts on one key (`extended` for the 0-prefixed keys); false for an end key.
-  bool press(int code, bool extended);
+  // Acts on one key; false for an end key.
+  bool press(KeyPress key);
   // Mouse: horizontal motion moves the current colour; buttons step it.
   void move_by(int colours_by);
   void brighten();

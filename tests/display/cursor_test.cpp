@@ -36,30 +36,30 @@ TEST(Cursor, KeysMoveWithinTheScreenAndChangeTheStep) {
   ScreenFixture f;  // 480 lines: the step stops at 120
   Cursor& c = f.p.cursor;
   ScreenPoint point{5, 100};
-  apply_cursor_key(c, f.p.device, '9', point);
+  apply_cursor_key(c, f.p.device, KeyPress{'9'}, point);
   EXPECT_EQ(point.line, 1);
   EXPECT_EQ(point.sample, 116);
-  apply_cursor_key(c, f.p.device, kExtendedKeyOffset + keys::kEnd, point);
+  apply_cursor_key(c, f.p.device, KeyPress{keys::kEnd, true}, point);
   EXPECT_EQ(point.line, 17);
   EXPECT_EQ(point.sample, 100);
   for (int expect : {32, 64, 120, 120}) {
-    apply_cursor_key(c, f.p.device, '+', point);
+    apply_cursor_key(c, f.p.device, KeyPress{'+'}, point);
     EXPECT_EQ(c.step, expect);
   }
   c.step = 200;  // above the bound already: set to it
-  apply_cursor_key(c, f.p.device, '=', point);
+  apply_cursor_key(c, f.p.device, KeyPress{'='}, point);
   EXPECT_EQ(c.step, 120);
   c.step = 1;
-  apply_cursor_key(c, f.p.device, '-', point);
+  apply_cursor_key(c, f.p.device, KeyPress{'-'}, point);
   EXPECT_EQ(c.step, 1);
   c.step = 600;
   point = {400, 600};
-  apply_cursor_key(c, f.p.device, '3', point);
+  apply_cursor_key(c, f.p.device, KeyPress{'3'}, point);
   EXPECT_EQ(point.line, 480);
   EXPECT_EQ(point.sample, 640);
-  EXPECT_TRUE(apply_cursor_key(c, f.p.device, keys::kEnter, point));
-  EXPECT_TRUE(apply_cursor_key(c, f.p.device, keys::kEscape, point));
-  EXPECT_FALSE(apply_cursor_key(c, f.p.device, 'x', point));
+  EXPECT_TRUE(apply_cursor_key(c, f.p.device, KeyPress{keys::kEnter}, point));
+  EXPECT_TRUE(apply_cursor_key(c, f.p.device, KeyPress{keys::kEscape}, point));
+  EXPECT_FALSE(apply_cursor_key(c, f.p.device, KeyPress{'x'}, point));
 }
 
 TEST(Cursor, InteractiveRunLeavesNoCrossBehind) {
