@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "display/screen_commands.h"
+#include "display/refresh_buffer.h"
 
 namespace vx {
 
@@ -25,7 +25,7 @@ void restore_graphics(Program& p, const KeptPicture& picture) {
 // go back, when the screen still has the size it had.
 void redraw_picture(Program& p, const KeptPicture& picture) {
   if (p.refresh.active()) {
-    refresh_command(p);
+    static_cast<void>(redraw_from_refresh(p.device, p.refresh, p.allocator));
     return;
   }
   const auto samples = static_cast<std::size_t>(p.device.samples());

@@ -5,6 +5,8 @@
 
 #include "display/device.h"
 #include "platform/paths.h"
+#include "support/allocator.h"
+#include "support/stops.h"
 
 namespace vx {
 
@@ -144,6 +146,19 @@ void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const st
                       int line, int first_sample) {
   device.write_run(levels, line, first_sample);
   if (line <= refresh.lines_held()) refresh.store_run(levels, line, first_sample);
+}
+
+std::string redraw_from_refresh(Device& device, const RefreshBuffer& refresh,
+                                Allocator& allocator) {
+  if (!refresh.active()) return "Refresh buffer inactive.";
+  Block line(allocator, static_cast<std::size_t>(refresh.screen_samples()), "VANTIX", __LINE__);
+  if (!line) throw FatalStop{"Not enough memory for refr cmd.\n"};
+  std::span<std::uint8_t> levels(line.data(), line.size());
+  for (int screen_line = 1; screen_line <= refresh.lines_held(); ++screen_line) {
+    refresh.fetch_run(levels, screen_line, 1);
+    device.write_run(levels, screen_line, 1);
+  }
+  return "";
 }
 
 }  // namespace vx

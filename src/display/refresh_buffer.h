@@ -14,6 +14,7 @@
 
 namespace vx {
 
+class Allocator;
 class Device;
 
 class RefreshBuffer {
@@ -72,5 +73,11 @@ void read_screen_run(const Device& device, const RefreshBuffer& refresh,
 // Writes a run to the screen and keeps it in the buffer when the line is held.
 void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const std::uint8_t> levels,
                       int line, int first_sample);
+
+// Puts every line the buffer holds back on the screen, under the palette in
+// force, so whatever was drawn over the picture goes. Returns the message
+// when the buffer is inactive; no memory for a line is a fatal stop.
+[[nodiscard]] std::string redraw_from_refresh(Device& device, const RefreshBuffer& refresh,
+                                              Allocator& allocator);
 
 }  // namespace vx

@@ -6,7 +6,7 @@
 #include "command/keywords.h"
 #include "command/program.h"
 #include "display/cursor.h"
-#include "display/screen_commands.h"
+#include "display/refresh_buffer.h"
 #include "display/text_drawing.h"
 
 namespace vx {
@@ -54,7 +54,10 @@ void text_command(Program& p) {
   } else {
     text = ask_for_text(p);
     // The prompt leaves no hole in the picture.
-    if (!no_prompt) refresh_command(p);
+    if (!no_prompt) {
+      const std::string message = redraw_from_refresh(p.device, p.refresh, p.allocator);
+      if (!message.empty()) p.messages.print_on(MessageLine::kTop, message);
+    }
   }
 
   if (at_line == 0 || at_sample == 0) {

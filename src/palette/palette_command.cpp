@@ -5,7 +5,7 @@
 
 #include "command/file_menu_screen.h"
 #include "command/keywords.h"
-#include "display/screen_commands.h"
+#include "display/refresh_buffer.h"
 #include "imagefile/file_menu.h"
 #include "palette/palette_cycle.h"
 #include "palette/palette_editor.h"
@@ -70,7 +70,7 @@ void palette_file_menu(Program& p) {
     p.command_line = to_upper_ascii(p.typed_line);
     load_from(p, *chosen);
   }
-  if (p.refresh.active()) refresh_command(p);
+  if (p.refresh.active()) static_cast<void>(redraw_from_refresh(p.device, p.refresh, p.allocator));
 }
 
 void load_from(Program& p, const std::string& value) {
