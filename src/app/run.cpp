@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_writer.h"
 #include "platform/interrupt.h"
+#include "platform/signal_cleanup.h"
 #include "support/stops.h"
 
 namespace vx {
@@ -41,6 +43,7 @@ int run_with(Host& host, const Options& options) {
 
 int run_vantix(const Options& options) {
   install_interrupt_handler();
+  remove_marked_files_on({SIGTERM, SIGHUP});
   std::unique_ptr<Host> host = choose_host(options);
   int status = run_with(*host, options);
   if (!options.screenshot_path.empty()) {

@@ -126,15 +126,15 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
   if (linux_path.empty() || geometry.sample_bits < 1 || geometry.sample_bits > 8 ||
       geometry.lines < 1 || geometry.samples < 1)
     return "Error in opening GIF file";
-  // A pipe or directory of that name is neither removed nor waited on; a
-  // device (/dev/null) is written in place, an ordinary file replaced.
-  const bool device = is_character_device(linux_path);
-  if (!device && !is_ordinary_file(linux_path) && ::access(linux_path.c_str(), F_OK) == 0)
+  // A pipe or directory of that name is neither written nor waited on; a
+  // device (/dev/null) or an ordinary file is written in place.
+  if (!is_character_device(linux_path) && !is_ordinary_file(linux_path) &&
+      ::access(linux_path.c_str(), F_OK) == 0)
     return "Error in opening GIF file";
-  if (!device) std::remove(linux_path.c_str());
-  // Opened here rather than by giflib, which would make the file private to
-  // its owner: a saved GIF gets the permissions of any other new file.
-  int descriptor = ::open(linux_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  // Opened here rather than by giflib, which would make a new file private to
+  // its owner: a saved GIF gets the permissions of any other new file, and a
+  // file that exists (the temporary one of SAVE) keeps its own.
+  int descriptor = ::open(linux_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (descriptor < 0) return "Error in opening GIF file";
   int error = 0;
   encoder.handle.reset(EGifOpenFileHandle(descriptor, &error));

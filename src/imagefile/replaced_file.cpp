@@ -1,6 +1,15 @@
 #include "imagefile/replaced_file.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -9,7 +18,57 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
-ReplacedFile::ReplacedFile(std::string_view dos_path) : target_(resolve_path(dos_path)) {
+namespace {
+
+constexpr int kAttempts = 16;
+constexpr std::size_t kRandomLetters = 10;
+
+std::string random_letters() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kRandomLetters] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy to be had: the process id and clock still differ between runs.
+    auto seed = static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+                static_cast<unsigned long long>(std::clock());
+    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(seed >>= 3);
+  }
+  std::string letters;
+  for (unsigned char byte : bytes) letters += kLetters[byte % (sizeof kLetters - 1)];
+  return letters;
+}
+
+// "DIR/NAME.IMG" gives "DIR/NAME.IMG.<random>.partial"; a name too long for
+// that keeps only its directory.
+std::string temporary_name(const std::string& target, bool short_form) {
+  std::string suffix = "." + random_letters() + ".partial";
+  if (!short_form) return target + suffix;
+  std::size_t cut = target.find_last_of('/');
+  return (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) + "vx" + suffix;
+}
+
+// Terminating signals wait while a file is made and marked, so none can fall
+// between the two and leave it behind.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, number);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_{};
+};
+
+}  // namespace
+
+ReplacedFile::ReplacedFile(std::string_view dos_path)
+    : name_(dos_path), target_(resolve_path(dos_path)) {
+  if (target_.empty()) return;
   std::error_code error;
   // A link keeps pointing where it did: the file it names is replaced.
   if (fs::is_symlink(fs::symlink_status(target_, error))) {
@@ -21,26 +80,54 @@ ReplacedFile::ReplacedFile(std::string_view dos_path) : target_(resolve_path(dos
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     temporary_ = target_;
     committed_ = true;
-  } else {
-    temporary_ = target_ + ".partial";
+    return;
+  }
+  make_temporary();
+}
+
+void ReplacedFile::make_temporary() {
+  struct stat existing {};
+  const bool replacing = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  bool short_form = false;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = temporary_name(target_, short_form);
+    SignalsHeld held;
+    // A new file gets the usual mode less the umask; a replacement starts
+    // private and then takes exactly the bits of the file it replaces.
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == ENAMETOOLONG && !short_form) {
+        short_form = true;
+        continue;
+      }
+      if (errno == EEXIST) continue;
+      return;
+    }
+    if (replacing) (void)::fchmod(fd, existing.st_mode & (S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO));
+    ::close(fd);
+    removal_.mark(name);
+    temporary_ = std::move(name);
+    return;
   }
 }
 
 ReplacedFile::~ReplacedFile() {
-  if (!committed_) std::remove(temporary_.c_str());
+  if (!committed_ && made()) std::remove(temporary_.c_str());
 }
 
 std::string ReplacedFile::commit() {
-  if (temporary_ == target_) return {};
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
-    return "Cannot replace file " + target_;
+  if (made() && temporary_ == target_) return {};
+  if (!made() || std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return "Cannot replace file " + name_;
+  removal_.clear();
   committed_ = true;
   return {};
 }
 
-std::string ReplacedFile::as_target(std::string message, std::string_view target_name) const {
+std::string ReplacedFile::as_target(std::string message) const {
+  if (!made()) return message;
   std::size_t at = message.find(temporary_);
-  if (at != std::string::npos) message.replace(at, temporary_.size(), target_name);
+  if (at != std::string::npos) message.replace(at, temporary_.size(), name_);
   return message;
 }
 

@@ -2,11 +2,16 @@
 // An output file that replaces its target only once it is complete: writes go
 // to a temporary file beside the target, which is renamed over it at the end,
 // so a write that fails part-way leaves any earlier file of that name intact.
-// A target that exists but is no regular file (a device such as /dev/null) is
-// written directly.
+// The temporary file has a name no other run can hold (made exclusively, with
+// a random part) and is removed on every way out, terminating signals too. The
+// finished file keeps the permission bits of the file it replaces; a new one
+// gets those of any new file. A target that exists but is no regular file (a
+// device such as /dev/null) is written directly.
 
 #include <string>
 #include <string_view>
+
+#include "platform/signal_cleanup.h"
 
 namespace vx {
 
@@ -18,16 +23,23 @@ class ReplacedFile {
   // Removes the temporary file unless it was committed.
   ~ReplacedFile();
 
-  // The file to write (a Linux path; its name keeps the target's extension).
+  // Whether there is a file to write: not when the name stands for nothing (a
+  // drive letter with no directory) or its directory takes no new file.
+  [[nodiscard]] bool made() const { return !temporary_.empty(); }
+  // The file to write (a Linux path), empty unless made().
   [[nodiscard]] const std::string& temporary_path() const { return temporary_; }
   // Renames the temporary file over the target; a message when that fails.
   [[nodiscard]] std::string commit();
   // A message about the temporary file, naming the target as the user gave it.
-  [[nodiscard]] std::string as_target(std::string message, std::string_view target_name) const;
+  [[nodiscard]] std::string as_target(std::string message) const;
 
  private:
+  void make_temporary();
+
+  std::string name_;  // as the user gave it
   std::string target_;
   std::string temporary_;
+  SignalRemoval removal_;
   bool committed_ = false;
 };
 

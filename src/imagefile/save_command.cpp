@@ -106,7 +106,9 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
 
 // Writes the screen levels of the area as lines of unit 1. A line that cannot
 // be written does not stop the others; the last such message is returned.
-std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
+// Messages name the target, not the temporary file written.
+std::string write_screen_lines(Program& p, const SaveArea& area, bool gif,
+                               const ReplacedFile& target) {
   const auto bytes = static_cast<std::size_t>(2 * std::int64_t{area.samples});
   Block levels(p.allocator, bytes, "IMAGEIO", __LINE__);
   if (!levels) throw FatalStop{"Not enough memory for linebuf save.\n"};
@@ -128,8 +130,8 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif) {
     if (message.empty())
       message = write_samples(p.units, 1, k, 1, area.samples, convert ? out : run);
     if (!message.empty()) {
-      p.messages.print_on(MessageLine::kTop, message);
-      failed = message;
+      failed = target.as_target(message);
+      p.messages.print_on(MessageLine::kTop, failed);
     }
     if (k % 25 == 0)
       p.messages.print_on(MessageLine::kTop, "Saved image line " + std::to_string(k));
@@ -160,19 +162,20 @@ void save_command(Program& p) {
   // The file is written beside its target and only replaces it when complete.
   ReplacedFile target(name.typed);
   std::string message =
-      open_image_for_writing(p.units, p.allocator, 1, target.temporary_path(),
-                             {area.lines, area.samples, gif ? 8 : area.sample_bits},
-                             p.device.palette_in_force(), p.device.colours());
+      target.made() ? open_image_for_writing(p.units, p.allocator, 1, target.temporary_path(),
+                                             {area.lines, area.samples, gif ? 8 : area.sample_bits},
+                                             p.device.palette_in_force(), p.device.colours())
+                    : output_not_made_message(name.typed);
   if (!message.empty()) {
-    p.messages.print_on(MessageLine::kTop, target.as_target(message, name.typed));
+    p.messages.print_on(MessageLine::kTop, target.as_target(message));
     return;
   }
-  message = write_screen_lines(p, area, gif);
+  message = write_screen_lines(p, area, gif, target);
   std::string closed = close_image(p.units, 1);
   if (message.empty()) message = closed;
   if (message.empty()) message = target.commit();
-  p.messages.print_on(MessageLine::kTop,
-                      message.empty() ? "Image saved to file " + name.typed : message);
+  p.messages.print_on(MessageLine::kTop, message.empty() ? "Image saved to file " + name.typed
+                                                         : target.as_target(message));
 }
 
 }  // namespace vx

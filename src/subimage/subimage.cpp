@@ -1,6 +1,7 @@
 #include "subimage/subimage.h"
 
 #include <limits>
+#include <new>
 #include <ostream>
 
 #include "imagefile/image_units.h"
@@ -8,6 +9,7 @@
 #include "imagefile/replaced_file.h"
 #include "subimage/console_dialogue.h"
 #include "subimage/window_copy.h"
+#include "support/stops.h"
 
 namespace vx {
 namespace {
@@ -36,17 +38,21 @@ class Session {
          << "   Sample_bits : " << image.sample_bits << '\n';
     std::string output = console_.ask("Output image : ");
     SubimageWindow window = ask_window(image);
+    std::string beyond = window_past_end_of_file(units_, window);
+    if (!beyond.empty()) return fail(beyond);
     ReplacedFile target(output);
-    std::string message = open_image_for_writing(
-        units_, allocator_, 1, target.temporary_path(),
-        {window.output_lines(), window.output_samples(), image.sample_bits, image.unsigned_samples},
-        {}, 0);
+    std::string message =
+        target.made() ? open_image_for_writing(units_, allocator_, 1, target.temporary_path(),
+                                               {window.output_lines(), window.output_samples(),
+                                                image.sample_bits, image.unsigned_samples},
+                                               {}, 0)
+                      : output_not_made_message(output);
     if (message.empty()) message = copy_window(units_, allocator_, window);
     std::string closed_in = close_image(units_, 0);
     std::string closed_out = close_image(units_, 1);
     if (message.empty()) message = closed_in.empty() ? closed_out : closed_in;
     if (message.empty()) message = target.commit();
-    return message.empty() ? 0 : fail(target.as_target(message, output));
+    return message.empty() ? 0 : fail(target.as_target(message));
   }
 
  private:
@@ -116,7 +122,16 @@ class Session {
 
 int run_subimage(std::istream& in, std::ostream& out) {
   Session session(in, out);
-  return session.run();
+  // Memory that cannot be had ends the run like any other error, and the
+  // output written so far is removed on the way out.
+  try {
+    return session.run();
+  } catch (const FatalStop& stop) {
+    out << stop.message << (stop.message.ends_with('\n') ? "" : "\n");
+  } catch (const std::bad_alloc&) {
+    out << "Insufficient memory" << '\n';
+  }
+  return 1;
 }
 
 }  // namespace vx

@@ -17,15 +17,31 @@ void keep_every(std::uint8_t* samples, std::size_t sample_bytes, std::int32_t ke
   }
 }
 
+// Samples read of each input line: packed ones from the byte that holds the
+// first sample of the window.
+struct InputRun {
+  std::int32_t skipped = 0;
+  std::int32_t read = 0;
+};
+
+InputRun input_run(const ImageUnits& units, const SubimageWindow& window) {
+  const std::int32_t bits = units.unit[0].sample_bits;
+  const std::int32_t skipped = bits < 8 ? (window.first_sample - 1) * bits % 8 / bits : 0;
+  return {skipped, window.samples + skipped};
+}
+
 }  // namespace
+
+std::string window_past_end_of_file(ImageUnits& units, const SubimageWindow& window) {
+  return run_past_end_of_file(units, 0, window.first_line, window.first_sample,
+                              input_run(units, window).read);
+}
 
 std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageWindow& window) {
   const std::int32_t bits = units.unit[0].sample_bits;
   const std::int32_t kept = window.output_samples();
   const bool packed = bits < 8;
-  // Packed samples come from the byte that holds the first one.
-  const std::int32_t skipped = packed ? (window.first_sample - 1) * bits % 8 / bits : 0;
-  const std::int32_t read = window.samples + skipped;
+  const auto [skipped, read] = input_run(units, window);
   Block line(allocator, static_cast<std::size_t>(sample_bytes(bits, read)), "SUBIMAGE", __LINE__);
   Block wide;
   if (packed) wide = Block(allocator, static_cast<std::size_t>(read), "SUBIMAGE", __LINE__);

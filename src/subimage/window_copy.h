@@ -19,6 +19,11 @@ struct SubimageWindow {
   [[nodiscard]] std::int32_t output_samples() const { return samples / sample_factor; }
 };
 
+// The message the copy would end with because the input file cannot hold the
+// window's first line, found before anything is reserved for it (a label may
+// claim lines of gigabytes); empty when the copy may begin.
+[[nodiscard]] std::string window_past_end_of_file(ImageUnits& units, const SubimageWindow& window);
+
 // Unit 1 must be open for writing with the window's output size and unit 0's
 // sample bits. Holds one input line at a time. A message on failure.
 [[nodiscard]] std::string copy_window(ImageUnits& units, Allocator& allocator,

@@ -1,9 +1,11 @@
 #include "imagefile/replaced_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "imagefile/image_fixtures.h"
 
@@ -54,6 +56,78 @@ TEST(ReplacedFile, LinksAndDevicesStayWhatTheyAre) {
   EXPECT_EQ(device.temporary_path(), "/dev/null");
   EXPECT_EQ(device.commit(), "");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(ReplacedFile, EachWriterHasATemporaryFileOfItsOwn) {
+  testing::ScratchDirectory dir;
+  std::string target = dir.file("SAME.IMG");
+  ReplacedFile first(target);
+  ReplacedFile second(target);
+  ASSERT_TRUE(first.made());
+  ASSERT_TRUE(second.made());
+  EXPECT_NE(first.temporary_path(), second.temporary_path());
+  for (const ReplacedFile* file : {&first, &second}) {
+    EXPECT_TRUE(file->temporary_path().starts_with(target + "."));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file->temporary_path()));
+  }
+  EXPECT_EQ(first.as_target("Error writing to file : " + first.temporary_path()),
+            "Error writing to file : " + target);
+}
+
+// The temporary file is never more open than the file it will replace.
+TEST(ReplacedFile, ReplacementKeepsThePermissionBits) {
+  struct Case {
+    std::optional<mode_t> earlier;
+    mode_t umask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 022, 0600}, {0640, 077, 0640},         {0755, 022, 0755},
+      {0444, 022, 0444}, {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << std::oct << "earlier " << c.earlier.value_or(0) << " umask " << c.umask);
+    testing::ScratchDirectory dir;
+    std::string target = dir.file("MODE.IMG");
+    if (c.earlier) {
+      std::ofstream(target) << "earlier";
+      ASSERT_EQ(::chmod(target.c_str(), *c.earlier), 0);
+    }
+    const mode_t kept = ::umask(c.umask);
+    ReplacedFile file(target);
+    ::umask(kept);
+    ASSERT_TRUE(file.made());
+    EXPECT_EQ(mode_of(file.temporary_path()), c.expected);
+    std::ofstream(file.temporary_path()) << "complete";
+    EXPECT_EQ(file.commit(), "");
+    EXPECT_EQ(mode_of(target), c.expected);
+  }
+}
+
+// A drive letter with no directory, or a directory that is not there, gives
+// nothing to write; no file of any name appears in the working directory.
+TEST(ReplacedFile, NamesThatStandForNothingMakeNoFile) {
+  testing::ScratchDirectory dir;
+  testing::EnvironmentSetting no_drive("VXDRIVE_D", std::nullopt);
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::ofstream(dir.file(".partial")) << "someone's";
+  for (std::string name : {"D:\\X.IMG", "NoDir/X.IMG"}) {
+    SCOPED_TRACE(name);
+    ReplacedFile file(name);
+    EXPECT_FALSE(file.made());
+    EXPECT_EQ(file.temporary_path(), "");
+    EXPECT_EQ(file.commit(), "Cannot replace file " + name);
+  }
+  std::filesystem::current_path(before);
+  EXPECT_EQ(contents(dir.file(".partial")), "someone's");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

@@ -228,7 +228,13 @@ TEST(SaveCommand, Refusals) {
       {true, "SAVE " + kept + " SL 201", "Line off image"},
       {true, "SAVE " + v.scratch.file("NoDir/X.IMG"),
        "Error opening file : " + v.scratch.file("NoDir/X.IMG")},
+      // A drive letter with no directory writes nothing anywhere.
+      {true, "SAVE D:\\X.IMG", "Error opening file : D:\\X.IMG"},
+      {true, "SAVE D:\\X.GIF", "Error in opening GIF file"},
   };
+  testing::EnvironmentSetting no_drive("VXDRIVE_D", std::nullopt);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(v.scratch.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     if (c.image_open && !v.p.units.image_open) v.open(10, 10);
@@ -238,8 +244,12 @@ TEST(SaveCommand, Refusals) {
     EXPECT_TRUE(v.host.shown(c.message));
     EXPECT_FALSE(v.host.shown(".partial")) << "messages name the file as it was given";
     EXPECT_EQ(std::filesystem::file_size(kept), 3u);
-    EXPECT_FALSE(std::filesystem::exists(kept + ".partial"));
+    for (const auto& entry : std::filesystem::directory_iterator(v.scratch.path())) {
+      std::string left = entry.path().filename().string();
+      EXPECT_TRUE(left == "SHOWN.IMG" || left == "KEPT.IMG") << left;
+    }
   }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

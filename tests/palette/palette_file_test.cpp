@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "imagefile/image_fixtures.h"
 #include "palette/pseudo_colour.h"
 
 namespace vx {
@@ -246,6 +247,8 @@ TEST_F(PaletteFileDiskTest, WrittenFileReadsBack) {
   ASSERT_EQ(read_palette_file(path("A.PAL"), 256, palette), "");
   EXPECT_EQ(palette, some_palette());
   EXPECT_NE(write_palette_file(path("NO/SUCH/DIR/A.PAL"), some_palette(), 256), "");
+  testing::EnvironmentSetting no_drive("VXDRIVE_D", std::nullopt);
+  EXPECT_EQ(write_palette_file("D:\\A.PAL", some_palette(), 256), "Unable to write palette file.");
 }
 
 TEST_F(PaletteFileDiskTest, LblsizeFileReadsFromDisk) {

@@ -23,6 +23,16 @@ class HeadlessInputTest : public ::testing::Test {
     dup2(ends[0], STDIN_FILENO);
     close(ends[0]);
   }
+  // Every key until the end of the input, which ends the run.
+  std::vector<int> keys_to_the_end() {
+    std::vector<int> keys;
+    EXPECT_THROW(
+        {
+          for (;;) keys.push_back(host_.read_key());
+        },
+        QuitRequest);
+    return keys;
+  }
   void TearDown() override {
     if (saved_stdin_ < 0) return;
     dup2(saved_stdin_, STDIN_FILENO);
@@ -35,14 +45,13 @@ class HeadlessInputTest : public ::testing::Test {
 
 TEST_F(HeadlessInputTest, EachByteIsAKeyAndALineEndIsEnter) {
   feed("aB \r\n\x1b\n");
-  std::vector<int> keys;
-  EXPECT_THROW(
-      {
-        for (;;) keys.push_back(host_.read_key());
-      },
-      QuitRequest);
-  EXPECT_EQ(keys, (std::vector<int>{'a', 'B', ' ', 13, 27, 13}));
+  EXPECT_EQ(keys_to_the_end(), (std::vector<int>{'a', 'B', ' ', 13, 27, 13}));
   EXPECT_FALSE(host_.key_waiting()) << "a script's next line is not a key pressed while drawing";
+}
+
+TEST_F(HeadlessInputTest, LastLineWithoutItsEndIsEnteredOnce) {
+  feed("ok\nab");
+  EXPECT_EQ(keys_to_the_end(), (std::vector<int>{'o', 'k', 13, 'a', 'b', 13}));
 }
 
 TEST_F(HeadlessInputTest, ConsoleLinesAndKeysShareTheInput) {

@@ -124,6 +124,13 @@ TEST(VantixRun, EndOfInputEndsTheRunAsQuitDoes) {
   EXPECT_FALSE(child.signalled);
 }
 
+TEST(VantixRun, LastLineWithoutItsEndRuns) {
+  ChildProcess child({"--headless"});
+  run_to_end(child, "FILE NOSUCH.IMG");
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_NE(child.out.find("Error opening file : NOSUCH.IMG"), std::string::npos) << child.out;
+}
+
 TEST(VantixRun, CtrlCIsTheFatalStop) {
   ChildProcess child({"--headless"});
   // The program shows its first message once it is running and waits for a key.

@@ -280,3 +280,56 @@ TEST(Subimage, OutputMayGoToADeviceButNotToAPipe) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A label claiming lines far larger than the file: the claim costs no memory.
+// Under a 1 GB address space limit (not with the sanitizers, which need more)
+// a line the file does hold but memory cannot ends with a message as well.
+TEST(Subimage, HostileLineSizesEndWithAMessageAndNoOutput) {
+#if defined(__SANITIZE_ADDRESS__)
+  const bool limited = false;
+#else
+  const bool limited = true;
+#endif
+  struct Case {
+    const char* name;
+    std::int64_t samples;
+    std::int64_t file_bytes;  // sparse beyond the label
+    const char* message;
+    bool needs_limit;
+  };
+  const Case cases[] = {
+      {"SHORT.IMG", 2147483647, 1152, "Seek beyond end of file : SHORT.IMG\n", false},
+      {"SPARSE.IMG", 1500000000, 3000001152, "Insufficient memory\n", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_limit && !limited) continue;
+    SCOPED_TRACE(c.name);
+    testing::ScratchDirectory dir;
+    std::string text =
+        "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 576\r\nLABEL_RECORDS = 1\r\n"
+        "^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = 1\r\n  LINE_SAMPLES = " +
+        std::to_string(c.samples) + "\r\n  SAMPLE_BITS = 16\r\nEND_OBJECT\r\nEND\r\n";
+    std::vector<std::uint8_t> label(text.begin(), text.end());
+    label.resize(576, ' ');
+    dir.write(c.name, label);
+    std::filesystem::resize_file(dir.file(c.name), static_cast<std::uintmax_t>(c.file_bytes));
+    std::ofstream(dir.file("answers.txt")) << c.name << "\nout.img\n\n\n\n\n\n\n";
+    std::string command = "cd '" + dir.path() + "' && " + (limited ? "ulimit -v 1000000 && " : "") +
+                          "'" VX_BINARY_DIR "/subimage' < answers.txt > transcript.txt";
+    int status = std::system(command.c_str());
+    std::vector<std::uint8_t> transcript = read_file(dir.file("transcript.txt"));
+    std::string said(transcript.begin(), transcript.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_TRUE(said.ends_with(c.message)) << said;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with("out.img"))
+          << entry.path().filename();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx

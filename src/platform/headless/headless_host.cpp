@@ -40,14 +40,21 @@ bool HeadlessHost::key_ends_wait() {
 int HeadlessHost::read_key() {
   for (;;) {
     std::optional<unsigned char> byte = next_byte();
-    if (!byte) throw QuitRequest{};
+    if (!byte) {
+      // A last line without its line end is entered like any other.
+      if (!line_open_) throw QuitRequest{};
+      line_open_ = false;
+      return keys::kEnter;
+    }
     if (*byte == '\r') continue;
+    line_open_ = *byte != '\n';
     return *byte == '\n' ? keys::kEnter : *byte;
   }
 }
 
 std::string HeadlessHost::read_console_line() {
   std::string line;
+  line_open_ = false;
   for (;;) {
     std::optional<unsigned char> byte = next_byte();
     if (!byte) {

@@ -39,6 +39,7 @@ class HeadlessHost : public Host {
 
   KeptFrame frame_;
   bool input_ended_ = false;
+  bool line_open_ = false;  // keys were read since the last line end
 };
 
 }  // namespace vx

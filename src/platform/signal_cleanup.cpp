@@ -1,0 +1,66 @@
+#include "platform/signal_cleanup.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+// A slot is free, being filled or emptied by its owner, or marked; the handler
+// only reads marked ones, so it never sees a half-written path.
+enum SlotState : int { kFree = 0, kBusy = 1, kMarked = 2 };
+
+struct Slot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX] = {};
+};
+
+constexpr std::size_t kSlots = 32;
+std::array<Slot, kSlots> slots;
+
+void on_terminating_signal(int signal_number) {
+  for (Slot& slot : slots)
+    if (slot.state.load() == kMarked) ::unlink(slot.path);
+  // Ends the run the way the signal would have: the default action, once
+  // this handler returns and the signal is unblocked.
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+}  // namespace
+
+void remove_marked_files_on(std::initializer_list<int> signal_numbers) {
+  static_assert(std::atomic<int>::is_always_lock_free);
+  struct sigaction action {};
+  action.sa_handler = on_terminating_signal;
+  sigemptyset(&action.sa_mask);
+  for (int number : signal_numbers) sigaddset(&action.sa_mask, number);
+  for (int number : signal_numbers) sigaction(number, &action, nullptr);
+}
+
+void SignalRemoval::mark(const std::string& linux_path) {
+  clear();
+  if (linux_path.empty() || linux_path.size() >= PATH_MAX) return;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    int expected = kFree;
+    if (!slots[i].state.compare_exchange_strong(expected, kBusy)) continue;
+    std::memcpy(slots[i].path, linux_path.c_str(), linux_path.size() + 1);
+    slots[i].state.store(kMarked);
+    slot_ = static_cast<int>(i);
+    return;
+  }
+}
+
+void SignalRemoval::clear() {
+  if (slot_ < 0) return;
+  slots[static_cast<std::size_t>(slot_)].state.store(kFree);
+  slot_ = -1;
+}
+
+}  // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+// Files a run must not leave behind however it ends: the temporary file of an
+// output still being written, the disk copy of the refresh buffer. Their
+// owners remove them on every ordinary way out; a terminating signal removes
+// the marked ones in its handler, and the run then ends as the signal ends it.
+
+#include <initializer_list>
+#include <string>
+
+namespace vx {
+
+// Installs the handler for these signals (SIGTERM and SIGHUP; SIGINT too in a
+// program that has no Ctrl-C handling of its own).
+void remove_marked_files_on(std::initializer_list<int> signal_numbers);
+
+// Marks one Linux path for removal by the handler while the mark is held.
+// Marking never fails loudly: with every slot taken the file is just unmarked.
+class SignalRemoval {
+ public:
+  SignalRemoval() = default;
+  SignalRemoval(const SignalRemoval&) = delete;
+  SignalRemoval& operator=(const SignalRemoval&) = delete;
+  ~SignalRemoval() { clear(); }
+
+  void mark(const std::string& linux_path);
+  // The file is no longer the handler's to remove (renamed, deleted, kept).
+  void clear();
+
+ private:
+  int slot_ = -1;
+};
+
+}  // namespace vx
