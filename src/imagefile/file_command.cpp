@@ -76,6 +76,8 @@ void file_command(Program& p) {
   p.view.dn_low = 0;
   p.view.dn_high = (1 << std::min(image.sample_bits, 14)) - 1;
   if (!p.batch.active()) show_geometry(p, image);
+  if (std::string planes = planes_notice(p.units.descriptor); !planes.empty())
+    p.messages.print(planes);
   p.units.current_file = name;
 }
 

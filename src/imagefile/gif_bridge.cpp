@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "imagefile/gzip_input.h"
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
 
@@ -70,24 +72,48 @@ std::string find_first_image(GifFileType* gif) {
 
 }  // namespace
 
+namespace {
+
+// Opens the decoder on the source from its first byte, up to the first image.
+std::string open_gif_handle(GifDecoder& decoder) {
+  decoder.handle.reset();
+  const int source = ::fileno(decoder.source.get());
+  int descriptor = ::lseek(source, 0, SEEK_SET) == 0 ? ::dup(source) : -1;
+  if (descriptor < 0) return "Error in opening GIF file";
+  int error = 0;
+  // The decoder owns the duplicate and closes it.
+  decoder.handle.reset(DGifOpenFileHandle(descriptor, &error));
+  if (!decoder.handle) {
+    ::close(descriptor);
+    return "Error in opening GIF file";
+  }
+  std::string message = find_first_image(decoder.handle.get());
+  if (!message.empty()) decoder.handle.reset();
+  decoder.line = 0;
+  return message;
+}
+
+}  // namespace
+
 std::string open_gif_decoder(GifDecoder& decoder, std::string_view path, ImageGeometry& geometry,
                              GifColourMap& colours) {
   decoder.handle.reset();
+  decoder.source.reset();
   std::string linux_path = resolve_path(path);
-  int error = 0;
-  decoder.handle.reset(is_ordinary_file(linux_path) ? DGifOpenFileName(linux_path.c_str(), &error)
-                                                    : nullptr);
-  if (!decoder.handle) return "Error in opening GIF file";
+  if (!is_ordinary_file(linux_path)) return "Error in opening GIF file";
+  // A GIF compressed with gzip reads as the GIF it holds.
+  GunzipResult opened = open_maybe_compressed(linux_path, path);
+  if (!opened.message.empty()) return opened.message;
+  decoder.source = std::move(opened.file);
+  struct stat info {};
+  decoder.file_bytes = ::fstat(::fileno(decoder.source.get()), &info) == 0 ? info.st_size : 0;
+  std::string message = open_gif_handle(decoder);
+  if (!message.empty()) return message;
   GifFileType* gif = decoder.handle.get();
-  std::string message = find_first_image(gif);
-  if (!message.empty()) {
-    decoder.handle.reset();
-    return message;
-  }
   geometry = {gif->Image.Height, gif->Image.Width, 8};
-  copy_colours(gif->SColorMap != nullptr ? gif->SColorMap : gif->Image.ColorMap, colours);
+  // The image's own map replaces the global one for that image.
+  copy_colours(gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap, colours);
   decoder.path = std::string(path);
-  decoder.line = 0;
   decoder.interlaced = gif->Image.Interlace;
   decoder.row.assign(static_cast<std::size_t>(std::max(gif->Image.Width, 0)), 0);
   return {};
@@ -111,12 +137,10 @@ std::string close_gif_decoder(GifDecoder& decoder) {
 }
 
 std::string restart_gif_decoder(GifDecoder& decoder) {
-  std::string path = decoder.path;
   std::string message = close_gif_decoder(decoder);
   if (!message.empty()) return message;
-  ImageGeometry geometry;
-  GifColourMap colours;
-  return open_gif_decoder(decoder, path, geometry, colours);
+  if (!decoder.source) return "Error in opening GIF file";
+  return open_gif_handle(decoder);
 }
 
 std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGeometry geometry,

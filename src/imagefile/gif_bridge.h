@@ -13,7 +13,7 @@ namespace vx {
 [[nodiscard]] bool names_gif(std::string_view path);
 
 // Opens the decoder up to the first image; fills the geometry (8-bit samples)
-// and the colour map (the global one, else the image's own).
+// and the colour map (the image's own, else the global one).
 [[nodiscard]] std::string open_gif_decoder(GifDecoder& decoder, std::string_view path,
                                            ImageGeometry& geometry, GifColourMap& colours);
 // Decodes the next line (in the file's order) into decoder.row.

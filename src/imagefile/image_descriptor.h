@@ -27,6 +27,11 @@ struct ImageDescriptor : SampleLayout {
   // The label's records are of variable length: the image is compressed and
   // cannot be read (line_length is 0 too); its notice has been shown.
   bool compressed = false;
+  // Planes of a FITS cube; the first one is the image.
+  std::int64_t planes = 1;
+  // Why the image cannot be read (an encoding or sample type this program
+  // does not decode); empty when it can.
+  std::string refusal;
   int label_kind_flag = 0;  // 1 after a keyword label, 0 after FITS
   int spectral_table_flag = 1;
   float start_wavelength = 0.0f;

@@ -1,8 +1,6 @@
 // Opening an image for reading (labelled or GIF), the whole-image memory copy
 // of 8-bit images, and closing a unit.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -180,6 +178,7 @@ OpenResult open_labelled(ImageUnits& units, Allocator& allocator, int unit, std:
   };
   if (reading.parse) reading.parse(block, units.descriptor, file_reader);
   if (units.descriptor.compressed) return compressed_image();
+  if (!units.descriptor.refusal.empty()) return failure(units.descriptor.refusal);
   std::string refused = unreadable_geometry(units.descriptor);
   if (!refused.empty()) return failure(refused);
   units.label_file_path.clear();
@@ -221,11 +220,7 @@ OpenResult open_gif(ImageUnits& units, int unit, std::string_view path) {
 bool file_can_fill(ImageUnits& units) {
   const UnitDescriptor& d = units.unit[0];
   std::int64_t pixels = std::int64_t{d.lines} * d.samples;
-  if (d.gif) {
-    struct stat info {};
-    std::string linux_path = resolve_path(units.gif_in.path);
-    return ::stat(linux_path.c_str(), &info) == 0 && pixels / kGifPixelsPerByte <= info.st_size;
-  }
+  if (d.gif) return pixels / kGifPixelsPerByte <= units.gif_in.file_bytes;
   std::optional<std::int64_t> last = sample_offset(d, d.lines, d.samples);
   std::int64_t available = units.records.data_bytes(0);
   return last && *last >= 0 && available >= 0 && *last < available;
@@ -309,7 +304,9 @@ bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) 
 OpenResult copy_into_memory(ImageUnits& units, Allocator& allocator, const LabelReading& reading) {
   const UnitDescriptor& d = units.unit[0];
   bool interlaced = d.gif && units.gif_in.interlaced;
-  if (units.memory_switch && d.lines > 0 && d.samples > 0 && file_can_fill(units)) {
+  // An interlaced GIF is copied even without the memory switch: its lines
+  // come in four passes, and nothing could read them in order otherwise.
+  if ((units.memory_switch || interlaced) && d.lines > 0 && d.samples > 0 && file_can_fill(units)) {
     StoreBlock block =
         units.store->allocate(static_cast<std::uint64_t>(std::int64_t{d.lines} * d.samples));
     Block line_buffer(allocator, static_cast<std::size_t>(d.samples), "IMAGEIO", __LINE__);
@@ -350,12 +347,17 @@ OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, Memor
   return result;
 }
 
+std::string planes_notice(const ImageDescriptor& label) {
+  return label.planes > 1 ? "Plane 1 of " + std::to_string(label.planes) + " shown" : std::string();
+}
+
 std::string close_image(ImageUnits& units, int unit) {
   if (!valid_unit(unit)) return "Illegal unit number";
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   std::string message;
   if (units.gif_in.unit == unit) {
     message = close_gif_decoder(units.gif_in);
+    units.gif_in.source.reset();
     units.gif_in.unit = -1;
   }
   if (units.gif_out.unit == unit) {

@@ -76,7 +76,9 @@ struct GifDecoder {
   int unit = -1;
   int line = 0;  // last line decoded
   bool interlaced = false;
-  std::string path;  // as opened, to start again from the first line
+  std::string path;  // as opened
+  OwnedFile source;  // the GIF's bytes (uncompressed), read again from the start
+  std::int64_t file_bytes = 0;
   std::vector<std::uint8_t> row;
 };
 
@@ -163,6 +165,8 @@ struct ImageGeometry {
                                         std::int32_t first_sample, std::int32_t count,
                                         std::span<const std::uint8_t> source);
 [[nodiscard]] std::string close_image(ImageUnits& units, int unit);
+// "Plane 1 of N shown" for a cube, empty for a single plane.
+[[nodiscard]] std::string planes_notice(const ImageDescriptor& label);
 // Bytes of the unit's file from a byte offset (past an attribute block); how
 // many it got, fewer at the end of the file.
 [[nodiscard]] std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset,

@@ -98,10 +98,29 @@ std::int32_t default_sample_bits(std::int32_t record_bytes, std::int32_t samples
   return clamp_count(bits);
 }
 
-void read_byte_order(LabelText& label, ImageDescriptor& descriptor) {
+// IEEE reals of 32 or 64 bits, in the order their name gives; VAX reals and
+// complex samples are refused.
+bool read_real_type(std::string_view value, ImageDescriptor& descriptor) {
+  if (value.find("COMPLEX") != std::string_view::npos) {
+    descriptor.refusal = "Sample type " + std::string(value) + " is not supported";
+    return true;
+  }
+  if (!value.ends_with("REAL")) return false;
+  if (value.starts_with("VAX")) {
+    descriptor.refusal = "VAX floating point samples are not supported";
+    return true;
+  }
+  if (descriptor.sample_bits != 32 && descriptor.sample_bits != 64) return false;
+  descriptor.real_samples = true;
+  descriptor.most_significant_first = !value.starts_with("PC_");
+  return true;
+}
+
+void read_sample_type(LabelText& label, ImageDescriptor& descriptor) {
   LabelField<std::string> type = first_string(label, "SAMPLE_TYPE", "COLUMN_TYPE", "LSB_INTEGER");
   if (!type.found()) return;
   std::string_view value = type.value;
+  if (read_real_type(value, descriptor)) return;
   if (value.starts_with("MSB_") || value.starts_with("SUN_") || value == "UNSIGNED_INTEGER" ||
       value == "INTEGER") {
     descriptor.most_significant_first = true;
@@ -193,8 +212,11 @@ std::int32_t read_lines(LabelText& label, const RecordLayout& layout, ImageDescr
 void read_sample_layout(LabelText& label, std::int32_t record_bytes, ImageDescriptor& descriptor) {
   descriptor.sample_bits = first_integer(label, {"SAMPLE_BITS", "COLUMN_BITS"},
                                          default_sample_bits(record_bytes, descriptor.samples));
-  std::string column_name = label.string("COLUMN_NAME", " ").value;
-  bool spectral = column_name.starts_with("(WAVELENGTH") || column_name.starts_with("(POSITION");
+  // (WAVELENGTH, FLUX) and ("WAVELENGTH", "FLUX") alike.
+  const LabelField<std::string> column_name = label.string("COLUMN_NAME", " ");
+  std::string_view first_column = column_name.value;
+  if (first_column.starts_with('(')) first_column.remove_prefix(1);
+  bool spectral = first_column.starts_with("WAVELENGTH") || first_column.starts_with("POSITION");
   descriptor.spectral_table_flag = spectral ? 0 : 1;
   descriptor.most_significant_first = spectral;
   descriptor.prefix_bytes = label.integer("LINE_PREFIX_BYTES", 0).value;
@@ -202,7 +224,17 @@ void read_sample_layout(LabelText& label, std::int32_t record_bytes, ImageDescri
   // Whatever record size the label gives: lines may span records.
   descriptor.line_length = packed_line_bytes(descriptor.sample_bits, descriptor.samples) +
                            descriptor.prefix_bytes + descriptor.suffix_bytes;
-  read_byte_order(label, descriptor);
+  read_sample_type(label, descriptor);
+}
+
+// Encodings other than these need a decoder this program does not have.
+void read_encoding(LabelText& label, ImageDescriptor& descriptor) {
+  LabelField<std::string> encoding = label.string("ENCODING_TYPE", "");
+  std::string_view value = encoding.value;
+  if (!encoding.found() || value == "N/A" || value == "NONE" ||
+      value == "HUFFMAN_FIRST_DIFFERENCE" || value.ends_with("DECOMPRESSED"))
+    return;
+  descriptor.refusal = "Encoding type " + encoding.value + " is not supported";
 }
 
 void read_spectral_and_map_values(LabelText& label, ImageDescriptor& descriptor) {
@@ -290,6 +322,7 @@ void read_keyword_label(LabelText& label, std::int64_t pointer_record, bool poin
   descriptor.samples = first_integer(label, {"LINE_SAMPLES", "ROW_COLUMNS"}, record_bytes);
   if (options.derived_geometry) read_derived_files(label, descriptor);
   read_sample_layout(label, record_bytes, descriptor);
+  read_encoding(label, descriptor);
   read_spectral_and_map_values(label, descriptor);
   read_older_file_names(label, layout.header_start(), descriptor);
   descriptor.label_kind_flag = 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "imagefile/label_lookup.h"
 #include "imagefile/label_reader.h"
 #include "imagefile/label_steps.h"
 
@@ -69,10 +70,42 @@ void normalise_label_block(std::span<std::uint8_t> block) {
   }
 }
 
+namespace {
+
+// The size an LBLSIZE header gives itself, when it is longer than the block
+// and within the bound; 0 otherwise.
+std::size_t long_lblsize_header(std::string_view text, std::size_t block_bytes) {
+  if (!text.starts_with("LBLSIZE")) return 0;
+  std::size_t at = text.find_first_not_of(" =", 7);
+  std::int32_t size = 0;
+  if (at == std::string_view::npos || !parse_label_integer(text.substr(at, 12), size)) return 0;
+  auto bytes = static_cast<std::size_t>(std::max(size, 0));
+  return bytes > block_bytes && bytes <= kLabelReadOnMax ? bytes : 0;
+}
+
+// Reads an LBLSIZE header of that size whole; the block is left alone when
+// the file is shorter.
+void read_lblsize_header_whole(std::vector<std::uint8_t>& block, std::size_t bytes,
+                               const LabelFileReader& read_file) {
+  std::vector<std::uint8_t> longer(bytes + 1);
+  std::size_t got = std::min(read_file(0, std::span(longer).first(bytes)), bytes);
+  if (got < block.size()) return;
+  longer.resize(got + 1);
+  normalise_label_block(longer);
+  longer[got] = 0;
+  block = std::move(longer);
+}
+
+}  // namespace
+
 void read_label_to_end(std::vector<std::uint8_t>& block, const LabelFileReader& read_file) {
   std::string_view text = text_of(block);
-  if (!read_file || end_of_end_line(text) != std::string_view::npos || !is_keyword_label(text))
+  if (!read_file) return;
+  if (std::size_t bytes = long_lblsize_header(text, block.size()); bytes != 0) {
+    read_lblsize_header_whole(block, bytes, read_file);
     return;
+  }
+  if (end_of_end_line(text) != std::string_view::npos || !is_keyword_label(text)) return;
   std::size_t got_before = block.size();
   for (std::size_t want = std::max<std::size_t>(block.size(), kLabelBlockBytes) * 2;
        want <= kLabelReadOnMax; want *= 2) {

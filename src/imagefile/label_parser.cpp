@@ -37,6 +37,10 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
   descriptor.suffix_bytes = 0;
   descriptor.unsigned_samples = false;
   descriptor.fits_zero_offset = false;
+  descriptor.real_samples = false;
+  descriptor.blank_value.reset();
+  descriptor.planes = 1;
+  descriptor.refusal.clear();
   descriptor.histogram_offset = 0;
   descriptor.palette_offset = 0;
   read_label_to_end(block, read_file);

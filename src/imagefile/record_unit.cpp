@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "imagefile/gzip_input.h"
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
 
@@ -69,7 +70,15 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   // /dev/null; anything else must be an ordinary file (a pipe could hang).
   bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
   bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && new_or_device));
-  OwnedFile file(usable ? std::fopen(linux_path.c_str(), writing ? "wb" : "rb") : nullptr);
+  if (!usable) return {"Error opening file : " + slot.name};
+  OwnedFile file;
+  if (writing) {
+    file.reset(std::fopen(linux_path.c_str(), "wb"));
+  } else {
+    GunzipResult opened = open_maybe_compressed(linux_path, slot.name);
+    if (!opened.message.empty()) return {opened.message};
+    file = std::move(opened.file);
+  }
   if (!file) return {"Error opening file : " + slot.name};
   if (writing) {
     // A large stream buffer turns the writer's small windows into few large writes.

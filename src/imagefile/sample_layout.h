@@ -3,6 +3,7 @@
 // a label says and what an image unit reads by.
 
 #include <cstdint>
+#include <optional>
 
 namespace vx {
 
@@ -26,6 +27,10 @@ struct SampleLayout {
   // Readers apply it after putting the bytes in order; unsigned_samples is
   // set too.
   bool fits_zero_offset = false;
+  // Samples are IEEE floating point of 32 or 64 bits.
+  bool real_samples = false;
+  // The stored value that marks a sample with no data (FITS BLANK).
+  std::optional<std::int64_t> blank_value;
 };
 
 }  // namespace vx

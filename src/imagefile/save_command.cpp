@@ -34,6 +34,10 @@ struct NameWord {
 
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Bits that hold every level of the display: a GIF saved on 16 colours has a
+// map of 16 entries, which opens again as it stands.
+std::int16_t level_bits(int colours) { return colours == 256 ? 8 : colours == 16 ? 4 : 1; }
+
 NameWord name_after_command(const Program& p) {
   std::string_view line = p.command_line;
   std::size_t at = 0;
@@ -96,8 +100,7 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
                                            area.first_sample + 1);
   area.lines = get_integer(keywords, "NL", lines).value;
   area.samples = get_integer(keywords, "NS", samples).value;
-  const std::int16_t bits = p.device.colours() == 256 ? 8 : p.device.colours() == 16 ? 4 : 1;
-  area.sample_bits = get_integer(keywords, "BP", bits).value;
+  area.sample_bits = get_integer(keywords, "BP", level_bits(p.device.colours())).value;
   // Only the screen has levels: the rows and columns of the area beyond it are left out.
   cut_to_screen(area.first_line, area.lines, p.device.lines());
   cut_to_screen(area.first_sample, area.samples, p.device.samples());
@@ -162,10 +165,12 @@ void save_command(Program& p) {
   // The file is written beside its target and only replaces it when complete.
   ReplacedFile target(name.typed);
   std::string message =
-      target.made() ? open_image_for_writing(p.units, p.allocator, 1, target.temporary_path(),
-                                             {area.lines, area.samples, gif ? 8 : area.sample_bits},
-                                             p.device.palette_in_force(), p.device.colours())
-                    : output_not_made_message(name.typed);
+      target.made()
+          ? open_image_for_writing(
+                p.units, p.allocator, 1, target.temporary_path(),
+                {area.lines, area.samples, gif ? level_bits(p.device.colours()) : area.sample_bits},
+                p.device.palette_in_force(), p.device.colours())
+          : output_not_made_message(name.typed);
   if (!message.empty()) {
     p.messages.print_on(MessageLine::kTop, target.as_target(message));
     return;

@@ -189,7 +189,8 @@ bool load_embedded_palette_or_report(Program& p, const std::string& image_path,
 void load_image_palette(Program& p, const OpenResult& opened) {
   if (opened.gif_colours) {
     p.palettes.table = opened.gif_colours->colours;
-    p.device.load_palette(gif_map_for_display(p.palettes.table, p.device.colours()));
+    p.device.load_palette(
+        gif_map_for_display(p.palettes.table, opened.gif_colours->entries, p.device.colours()));
     return;
   }
   ImageDescriptor& label = p.units.descriptor;

@@ -190,9 +190,9 @@ std::string write_palette_file(const std::string& dos_path, const PaletteColours
   return target.commit();
 }
 
-PaletteColours gif_map_for_display(const PaletteColours& map, int colours) {
+PaletteColours gif_map_for_display(const PaletteColours& map, int entries, int colours) {
   PaletteColours palette = map;
-  if (colours == 16) {
+  if (colours == 16 && entries > 16) {
     for (std::size_t q = 0; q < 16; ++q) palette[q] = map[16 * q];
   } else if (colours == 256) {
     palette[255] = {255, 255, 255};

@@ -35,8 +35,10 @@ inline constexpr std::string_view kDefaultPaletteFile = "VANTIX.PAL";
 [[nodiscard]] std::string write_palette_file(const std::string& dos_path,
                                              const PaletteColours& palette, int colours);
 
-// A GIF colour map as the display shows it: on 16 colours entry q takes map
-// entry 16 q; on 256 colours the last entry is white.
-[[nodiscard]] PaletteColours gif_map_for_display(const PaletteColours& map, int colours);
+// A GIF colour map of `entries` colours as the display shows it: on 16
+// colours entry q takes map entry 16 q when the map is larger (a map of 16
+// or fewer stands as it is); on 256 colours the last entry is white.
+[[nodiscard]] PaletteColours gif_map_for_display(const PaletteColours& map, int entries,
+                                                 int colours);
 
 }  // namespace vx

@@ -36,6 +36,8 @@ class Session {
     if (image.lines < 1 || image.samples < 1) return fail("No lines in image");
     out_ << "Lines : " << image.lines << "   Samples : " << image.samples
          << "   Sample_bits : " << image.sample_bits << '\n';
+    if (std::string planes = planes_notice(units_.descriptor); !planes.empty())
+      out_ << planes << '\n';
     std::string output = console_.ask("Output image : ");
     SubimageWindow window = ask_window(image);
     std::string beyond = window_past_end_of_file(units_, window);

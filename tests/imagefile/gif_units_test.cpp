@@ -112,14 +112,15 @@ TEST_F(GifUnitsTest, WithoutMemoryLinesDecodeInOrderAndGoingBackStartsAgain) {
   EXPECT_EQ(read_samples(units, 0, 31, 1, 1, out), "Line off image");
 }
 
-TEST_F(GifUnitsTest, InterlacedGifWithoutMemoryIsRefused) {
+// Without the memory switch (NOM, or subimage) an interlaced GIF is still
+// put in memory: its lines come in four passes.
+TEST_F(GifUnitsTest, InterlacedGifIsHeldInMemoryEvenWithoutTheMemorySwitch) {
   std::string path = scratch.file("LACED.GIF");
-  write_gif(path, 16, 16, true);
+  write_gif(path, 16, 19, true);
   units.memory_switch = false;
-  OpenResult opened = open(path);
-  EXPECT_EQ(opened.message, "Not enough memory for interlaced GIF");
-  EXPECT_EQ(opened.status, 1);
-  EXPECT_EQ(units.unit[0].mode, ' ');
+  ASSERT_EQ(open(path).message, "");
+  EXPECT_TRUE(has_memory_copy(units));
+  for (int line : {1, 2, 3, 5, 19, 8}) expect_line(line, 1, 16);
 }
 
 TEST_F(GifUnitsTest, HugeDeclaredGifWithLittleDataAllocatesNothingAndReportsTheLine) {

@@ -16,7 +16,7 @@ TEST(LblsizeHeader, Geometry) {
     std::int64_t line_length, prefix, header_bytes;
     bool msb;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"LBLSIZE=1024 FORMAT='BYTE' TYPE='IMAGE' NL=300 NS=400", 300, 400, 8, 400, 0, 1024, false},
       {"LBLSIZE=2048 FORMAT='HALF' TYPE='IMAGE' RECSIZE=1000 NL=20 NS=400", 20, 400, 16, 1000, 0,
        2048, false},
@@ -35,11 +35,20 @@ TEST(LblsizeHeader, Geometry) {
        0, 500, false},
       {"LBLSIZE=500 FORMAT='BYTE' TYPE='IMAGE' RECSIZE=14 ORG='BIL' NL=3 NS=10 NBB=4", 3, 10, 8, 14,
        4, 500, false},
-      // Real samples are not shown: FILE refuses their bits.
-      {"LBLSIZE=500 FORMAT='REAL' TYPE='IMAGE' RECSIZE=40 NL=3 NS=10", 3, 10, 0, 40, 0, 500, false},
+      // Reals follow the integer order unless REALFMT names one.
+      {"LBLSIZE=500 FORMAT='REAL' TYPE='IMAGE' RECSIZE=40 NL=3 NS=10", 3, 10, 32, 40, 0, 500,
+       false},
+      {"LBLSIZE=500 FORMAT='DOUB' TYPE='IMAGE' NL=3 NS=10 INTFMT='LOW' REALFMT='IEEE'", 3, 10, 64,
+       80, 0, 500, true},
+      {"LBLSIZE=500 FORMAT='REAL' TYPE='IMAGE' NL=3 NS=10 INTFMT='HIGH' REALFMT='RIEEE'", 3, 10, 32,
+       40, 0, 500, false},
   };
+  // A header longer than the first block is read whole.
+  std::string long_header = "LBLSIZE=10000 TYPE='IMAGE' NL=3 NS=10";
+  long_header.resize(9000, ' ');
+  cases.push_back({long_header + "FORMAT='HALF'", 3, 10, 16, 20, 0, 10000, false});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.header);
+    SCOPED_TRACE(c.header.substr(0, 100));
     ScriptedDialogue dialogue;
     ImageDescriptor before;
     before.label_kind_flag = 7;
@@ -110,14 +119,95 @@ TEST(FitsHeader, NoEndCardMeansTheWholeFileIsHeader) {
   EXPECT_EQ(d.line_length, 20);
 }
 
-TEST(FitsHeader, AxesOtherThanOneOrTwo) {
+// A header of these cards padded to whole 2880-byte blocks, then data bytes
+// padded the same way.
+std::string fits_unit(std::initializer_list<std::string_view> cards, std::size_t data_bytes) {
+  std::string unit = fits_cards(cards, 0) + std::string("END").append(77, ' ');
+  unit.resize((unit.size() + 2879) / 2880 * 2880, ' ');
+  unit.append((data_bytes + 2879) / 2880 * 2880, '\x7f');
+  return unit;
+}
+
+TEST(FitsHeader, CubesExtraAxesAndImageExtensions) {
+  const std::string empty_primary = fits_unit({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 0"}, 0);
+  const std::string image_extension =
+      fits_unit({"XTENSION= 'IMAGE   '           / picture", "BITPIX  = 16", "NAXIS   = 2",
+                 "NAXIS1  = 7", "NAXIS2  = 5", "PCOUNT  = 0", "GCOUNT  = 1"},
+                70);
+  // 10 rows of 3000 bytes: data of 30000 bytes, 11 blocks.
+  const std::string table =
+      fits_unit({"XTENSION= 'BINTABLE'", "BITPIX  = 8", "NAXIS   = 2", "NAXIS1  = 3000",
+                 "NAXIS2  = 10", "PCOUNT  = 0", "GCOUNT  = 1", "TFIELDS = 1"},
+                30000);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::int32_t lines, samples, bits;
+    std::int64_t planes, header_bytes;
+  };
+  const Case cases[] = {
+      {"NAXIS3 = 1",
+       fits_unit({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 3", "NAXIS1  = 4", "NAXIS2  = 6",
+                  "NAXIS3  = 1"},
+                 24),
+       6, 4, 8, 1, 2880},
+      {"cube of 3 planes",
+       fits_unit({"SIMPLE  = T", "BITPIX  = 16", "NAXIS   = 3", "NAXIS1  = 4", "NAXIS2  = 6",
+                  "NAXIS3  = 3"},
+                 144),
+       6, 4, 16, 3, 2880},
+      {"NAXIS 4 ending in ones",
+       fits_unit({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 4", "NAXIS1  = 4", "NAXIS2  = 6",
+                  "NAXIS3  = 1", "NAXIS4  = 1"},
+                 24),
+       6, 4, 8, 1, 2880},
+      {"empty primary, IMAGE extension", empty_primary + image_extension, 5, 7, 16, 1, 5760},
+      {"BINTABLE passed over", empty_primary + table + image_extension, 5, 7, 16, 1,
+       2880 + 2880 + 11 * 2880 + 2880},
+      {"NAXIS4 of 2",
+       fits_unit({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 4", "NAXIS1  = 4", "NAXIS2  = 6",
+                  "NAXIS3  = 1", "NAXIS4  = 2"},
+                 48),
+       0, 0, 16, 1, 2880},
+      {"empty primary alone", empty_primary, 0, 0, 16, 1, 2880},
+      {"only a table", empty_primary + table, 0, 0, 16, 1, 2880},
+      // The table claims more data than the file holds: no image behind it.
+      {"table cut short", empty_primary + table.substr(0, 2880 + 5000), 0, 0, 16, 1, 2880},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedDialogue dialogue;
+    ImageDescriptor d = testing::parse_file(testing::bytes_of(c.file), dialogue);
+    EXPECT_EQ(d.lines, c.lines);
+    EXPECT_EQ(d.samples, c.samples);
+    EXPECT_EQ(d.sample_bits, c.bits);
+    EXPECT_EQ(d.planes, c.planes);
+    EXPECT_EQ(d.header_bytes, c.header_bytes);
+    EXPECT_EQ(d.label_kind_flag, 0);
+    if (c.lines == 0)
+      EXPECT_EQ(dialogue.errors, std::vector<std::string>{"No lines in image, or too many axes."});
+    else
+      EXPECT_TRUE(dialogue.errors.empty());
+  }
+}
+
+// Cards after the first 8192 bytes count as much as the first ones.
+TEST(FitsHeader, CardsLateInALongHeader) {
+  std::vector<std::string_view> cards{"SIMPLE  = T", "BITPIX  = 16", "NAXIS   = 2", "NAXIS1  = 4",
+                                      "NAXIS2  = 4"};
+  std::string header;
+  for (std::string_view card : cards) header += std::string(card).append(80 - card.size(), ' ');
+  while (header.size() < 124 * 80) header += std::string("COMMENT filler").append(66, ' ');
+  header += std::string("BZERO   = 32768").append(65, ' ');
+  header += std::string("BLANK   = -32768").append(64, ' ');
+  header += std::string("END").append(77, ' ');
+  header.resize(4 * 2880, ' ');
   ScriptedDialogue dialogue;
-  ImageDescriptor d = parse_text(
-      fits_cards({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 3", "NAXIS1  = 4"}, 10), dialogue);
-  EXPECT_EQ(dialogue.errors, std::vector<std::string>{"No lines in image, or too many axes."});
-  EXPECT_EQ(d.lines, 0);
-  EXPECT_EQ(d.samples, 0);
-  EXPECT_EQ(d.sample_bits, 16);
+  ImageDescriptor d =
+      testing::parse_file(testing::bytes_of(header + std::string(32, '\0')), dialogue);
+  EXPECT_TRUE(d.fits_zero_offset);
+  EXPECT_EQ(d.blank_value, std::optional<std::int64_t>{-32768});
+  EXPECT_EQ(d.header_bytes, 4 * 2880);
 }
 
 TEST(FitsHeader, UnsignedSixteenBitOffset) {

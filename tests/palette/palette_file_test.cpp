@@ -281,9 +281,11 @@ TEST_F(PaletteFileDiskTest, EmbeddedObjectIsReadAtItsOffset) {
 
 TEST(GifMapTest, MapIsFittedToTheDisplay) {
   const PaletteColours map = some_palette();
-  PaletteColours sixteen = gif_map_for_display(map, 16);
+  PaletteColours sixteen = gif_map_for_display(map, 256, 16);
   for (std::size_t q = 0; q < 16; ++q) EXPECT_EQ(sixteen[q], map[16 * q]);
-  PaletteColours full = gif_map_for_display(map, 256);
+  // A map of 16 entries or fewer (a GIF saved on 16 colours) stands as it is.
+  for (int entries : {16, 2}) EXPECT_EQ(gif_map_for_display(map, entries, 16), map) << entries;
+  PaletteColours full = gif_map_for_display(map, 256, 256);
   EXPECT_EQ(full[255], (Rgb{255, 255, 255}));
   EXPECT_EQ(full[254], map[254]);
   EXPECT_EQ(full[0], map[0]);
