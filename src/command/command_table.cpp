@@ -4,6 +4,7 @@
 #include "command/batch.h"
 #include "command/dos_commands.h"
 #include "command/help.h"
+#include "command/help_topics.h"
 #include "command/keywords.h"
 #include "command/label_listing.h"
 #include "command/loop_commands.h"
@@ -18,54 +19,91 @@
 
 namespace vx {
 
-const std::array<CommandEntry, 41>& command_table() {
-  static const std::array<CommandEntry, 41> table{{
-      {1, "FIL", file_command},
-      {2, "DIS", display_command},
-      {3, "ERA", erase_command},
-      {4, "SET", set_command},
-      {5, "HIS", histogram_command},
-      {6, "PAL", palette_command},
-      {7, "STR", stretch_command},
-      {8, "CUR", cursor_command},
-      {9, "PRO", not_implemented_command},
-      {10, "REF", refresh_command},
-      {11, "HEL", help_command},
-      {12, "EXI", done_command},
-      {13, "QUI", done_command},
-      {14, "DON", done_command},
-      {15, "BAT", batch_command},
-      {16, "SAV", save_command},
-      {17, "CD", cd_command},
-      {18, "DIR", system_command},
-      {19, "TYP", system_command},
-      {20, "SYS", system_command},
-      {21, ">", system_command},
-      {22, "MEN", menu_command},
-      {23, "LAB", label_command},
-      {24, "TEX", text_command},
-      {25, "OVE", not_implemented_command},
-      {26, "BRO", not_implemented_command},
-      {27, "PLO", not_implemented_command},
-      {28, "SER", serial_command},
-      {29, "PRI", serial_command},
-      {30, "NEG", not_implemented_command},
-      {31, "BRI", not_implemented_command},
-      {32, "DAR", not_implemented_command},
-      {33, "ENH", not_implemented_command},
-      {34, "SLA", not_implemented_command},
-      {35, "LOG", log_command},
-      {36, "PER", not_implemented_command},
-      {37, "COP", not_implemented_command},
-      {38, "MER", not_implemented_command},
-      {39, "MAS", not_implemented_command},
-      {40, "WIN", not_implemented_command},
-      {41, "ROT", not_implemented_command},
-  }};
-  return table;
+namespace {
+
+using namespace help_text;
+
+constexpr std::array<CommandEntry, kCommandCount> kCommands{{
+    {1, "FIL", file_command, kFile, "FILE [name|mask] [NOM]"},
+    {2, "DIS", display_command, kDisplay,
+     "DISPLAY [A-Z] [SL SS NL NS n] [DSL DSS n] [CURSOR] [SUB n] [ZOOM n] [CENTER] "
+     "[LEFT RIGHT UP DOWN n] [FLIP] [NOPROMPT] [SOURCE] [AUTOSET pct]"},
+    {3, "ERA", erase_command, kErase, "ERASE [A-Z] [REFRESH]"},
+    {4, "SET", set_command, kSet,
+     "SET [LO|DNL n] [HI|DNH n] [REFRESH ON|OFF] [PROMPT ON|OFF] [DELAY ON|OFF] [NS n] "
+     "[SWAP] [UNSWAP] [BROWSE f] [SELECT f] [PALETTE dir] [BUFFERS dir] [DISPLAY type]"},
+    {5, "HIS", histogram_command, kHistogram,
+     "HISTOGRAM [letter] [SUB n] [NL n] [NS n] [SL n] [SS n] [CEN] [COL] [ORR | ZEL]"},
+    {6, "PAL", palette_command, kPalette,
+     "PALETTE [SAVe [file]] [LOAd [file|mask]] [EDIt|DID n] [DISplay] [ERAse] "
+     "[CYCle m [FASt] [TIMe s]] [PS n]"},
+    {7, "STR", stretch_command, kStretch, "STRETCH [LOW|DNLOW n] [HIGH|DNHIGH n]"},
+    {8, "CUR", cursor_command, kCursor, "CURSOR [DSL n DSS n]"},
+    {9, "PRO", not_implemented_command, kProfile, "PROFILE"},
+    {10, "REF", refresh_command, kRefresh, "REFRESH"},
+    {11, "HEL", help_command, {}, "HELP [command]"},
+    {12, "EXI", done_command, {}, "EXIT [NOC]"},
+    {13, "QUI", done_command, {}, "QUIT [NOC]"},
+    {14, "DON", done_command, {}, "DONE"},
+    {15, "BAT", batch_command, kBatch, "BATCH [file]"},
+    {16, "SAV", save_command, kSave,
+     "SAVE fname [SL n] [SS n] [NL n] [NS n] [BP bits] | SAVE REFRESH"},
+    {17, "CD", cd_command, kSystem, "CD [path]"},
+    {18, "DIR", system_command, kSystem, "DIR [mask]"},
+    {19, "TYP", system_command, kSystem, "TYPE file"},
+    {20, "SYS", system_command, kSystem, "SYSTEM [command]"},
+    {21, ">", system_command, kSystem, "> [command]"},
+    {22, "MEN", menu_command, kMenu, "MENU [file]"},
+    {23, "LAB", label_command, kLabel, "LABEL"},
+    {24, "TEX", text_command, kText, "TEXT 'text' [LINE=l] [SAMPLE=s] [NOPROMPT]"},
+    {25, "OVE", not_implemented_command, kOverlay, "OVERLAY [MAXLAT n] [MAXLON n] [LEGEND] [DN n]"},
+    {26, "BRO", not_implemented_command, kBrowse,
+     "BROWSE [mask] [SIZE n] [SUB n] [AUTOSET] [NOLABEL] [DNLOW n] [DNHIGH n] [PAUSE n] [ALL] "
+     "[SELECT] [FILE fname]"},
+    {27, "PLO", not_implemented_command, kPlot,
+     "PLOT [LIN n] [SYMBOL x] [ZOOM] [OVERLAY] [CENTER] [MAX n] [MIN n] [COLOR n]"},
+    {28, "SER", serial_command, kSerial, "SERIAL [INIT] [COM n] [BAUD n] [COMMAND 'string']"},
+    {29, "PRI", serial_command, kPrint, "PRINT [TEK4693]"},
+    {30, "NEG", not_implemented_command, kNegative, "NEGATIVE"},
+    {31, "BRI", not_implemented_command, kBrighten, "BRIGHTEN [n]"},
+    {32, "DAR", not_implemented_command, kBrighten, "DARKEN [n]"},
+    {33, "ENH", not_implemented_command, kEnhance,
+     "ENHANCE TORVEK | CONVOLUTION n | EDGE n | LOG n | MEAN n | MEDIAN | POWER n | STAIR n | "
+     "SMEAR | UNSHARP [SCREEN]"},
+    {34, "SLA", not_implemented_command, kSlant, "SLANT [LEFT|RIGHT] [SCREEN]"},
+    {35, "LOG", log_command, kLog, "LOG ON | OPEN [file] | OFF | CLOSE"},
+    {36, "PER", not_implemented_command, kPerspective, "PERSPECTIVE [SL n] [SCR]"},
+    {37, "COP", not_implemented_command, kCopy,
+     "COPY buffer [FILE] | COPY source TO buffer [FILE]"},
+    {38, "MER", not_implemented_command, kMerge,
+     "MERGE buffer | MERGE source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]"},
+    {39, "MAS", not_implemented_command, kMask, "MASK [LO n] [HI n] [WITH n]"},
+    {40, "WIN", not_implemented_command, kWindow, "WINDOW [CANCEL] [L1 n] [L2 n] [S1 n] [S2 n]"},
+    {41, "ROT", not_implemented_command, kRotate, "ROTATE n [SCREEN] [CLIP] [NOFILL]"},
+}};
+
+constexpr bool slots_follow_rows() {
+  for (int i = 0; i < kCommandCount; ++i)
+    if (kCommands[static_cast<std::size_t>(i)].slot != i + 1) return false;
+  return true;
+}
+static_assert(slots_follow_rows(), "a row's slot is its place in the table");
+static_assert(kCommands[kExitSlot - 1].name == "EXI" && kCommands[kQuitSlot - 1].name == "QUI");
+
+constexpr std::array<std::string_view, kCommandCount> command_names() {
+  std::array<std::string_view, kCommandCount> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kCommands[i].name;
+  return names;
 }
 
-int command_slot(std::string_view line) { return match_word(line, kCommandNames); }
+}  // namespace
+
+const std::array<CommandEntry, kCommandCount>& command_table() { return kCommands; }
+
+int command_slot(std::string_view line) {
+  static constexpr std::array<std::string_view, kCommandCount> kNames = command_names();
+  return match_word(line, kNames);
+}
 
 void not_implemented_command(Program& p) {
   p.messages.print_on(MessageLine::kTop, "Not implemented yet.");

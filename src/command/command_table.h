@@ -1,28 +1,31 @@
 #pragma once
-// The 41 commands: slot, table name and handler, as plain data.
+// The 41 commands, one row each: slot, table name, handler, help topic and
+// syntax. The names the command loop matches and HELP's topics come from here.
 
 #include <array>
+#include <span>
 #include <string_view>
 
+#include "command/help_line.h"
 #include "command/program.h"
 
 namespace vx {
 
-// Four-character slots; HELP lists the commands from the same text.
-inline constexpr std::string_view kCommandNames =
-    "FIL DIS ERA SET HIS PAL STR CUR PRO REF HEL EXI QUI DON BAT SAV CD  DIR TYP SYS >   "
-    "MEN LAB TEX OVE BRO PLO SER PRI NEG BRI DAR ENH SLA LOG PER COP MER MAS WIN ROT";
-
+inline constexpr int kCommandCount = 41;
 inline constexpr int kExitSlot = 12;
 inline constexpr int kQuitSlot = 13;
 
 struct CommandEntry {
   int slot = 0;
+  // At most three characters; a first word that begins with them names the
+  // command, the last such row winning.
   std::string_view name;
   CommandHandler handler = nullptr;
+  std::span<const HelpLine> help;  // empty: HELP writes only its closing line
+  std::string_view syntax;
 };
 
-[[nodiscard]] const std::array<CommandEntry, 41>& command_table();
+[[nodiscard]] const std::array<CommandEntry, kCommandCount>& command_table();
 // Slot of the line's first word, 0 when it names no command.
 [[nodiscard]] int command_slot(std::string_view line);
 

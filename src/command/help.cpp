@@ -1,6 +1,7 @@
 #include "command/help.h"
 
 #include "command/command_table.h"
+#include "command/help_topics.h"
 #include "command/keywords.h"
 
 namespace vx {
@@ -38,6 +39,12 @@ void page_pause(Program& p) {
 }
 
 }  // namespace
+
+std::span<const HelpLine> help_topic(int slot) {
+  if (slot == 0) return help_text::kSummary;
+  if (slot < 1 || slot > kCommandCount) return {};
+  return command_table()[static_cast<std::size_t>(slot - 1)].help;
+}
 
 // HELP [command]
 void help_command(Program& p) {

@@ -115,16 +115,7 @@ Keyword<std::string> get_typed_text(std::string_view line, std::string_view type
   return get_text(spliced, key, fallback);
 }
 
-int match_word(std::string_view line, std::string_view word_list) {
-  std::vector<std::string_view> words;
-  for (std::size_t pos = 0; pos < word_list.size();) {
-    std::size_t start = word_list.find_first_not_of(' ', pos);
-    if (start == std::string_view::npos) break;
-    std::size_t end = word_list.find(' ', start);
-    if (end == std::string_view::npos) end = word_list.size();
-    words.push_back(word_list.substr(start, end - start));
-    pos = end;
-  }
+int match_word(std::string_view line, std::span<const std::string_view> words) {
   std::size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return 0;
   std::string_view first = line.substr(start, line.find(' ', start) - start);
@@ -137,6 +128,19 @@ int match_word(std::string_view line, std::string_view word_list) {
     if (same) return static_cast<int>(i + 1);
   }
   return 0;
+}
+
+int match_word(std::string_view line, std::string_view word_list) {
+  std::vector<std::string_view> words;
+  for (std::size_t pos = 0; pos < word_list.size();) {
+    std::size_t start = word_list.find_first_not_of(' ', pos);
+    if (start == std::string_view::npos) break;
+    std::size_t end = word_list.find(' ', start);
+    if (end == std::string_view::npos) end = word_list.size();
+    words.push_back(word_list.substr(start, end - start));
+    pos = end;
+  }
+  return match_word(line, words);
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 // first occurrence in the line counts.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ struct Keyword {
 // Position of the key's first occurrence when it is at a word start, else npos.
 [[nodiscard]] std::size_t keyword_position(std::string_view line, std::string_view key);
 // 1-based number of the list word the line's first word begins with, 0 for none.
+[[nodiscard]] int match_word(std::string_view line, std::span<const std::string_view> words);
+// The same against a text of words separated by blanks.
 [[nodiscard]] int match_word(std::string_view line, std::string_view word_list);
 
 }  // namespace vx

@@ -1,14 +1,14 @@
-// The help texts: the summary and one topic per command.
+#pragma once
+// The help texts: the summary and one topic per command. The command table
+// gives each command its topic.
 
-#include "command/help.h"
+#include "command/help_line.h"
 
-namespace vx {
+namespace vx::help_text {
 
-namespace {
+inline constexpr PauseWhen kAt200 = PauseWhen::kAtMost200;
 
-constexpr PauseWhen kAt200 = PauseWhen::kAtMost200;
-
-constexpr HelpLine kSummary[] = {
+inline constexpr HelpLine kSummary[] = {
     {"The following commands are available :"},
     {"BATch        . . . .  to execute a batch command file"},
     {"BRIghten     . . . .  add n to each DN value"},
@@ -55,7 +55,7 @@ constexpr HelpLine kSummary[] = {
     {"Type 'HELP command' for help on a particular command."},
 };
 
-constexpr HelpLine kFile[] = {
+inline constexpr HelpLine kFile[] = {
     {"FILe filename takes the following keywords:"},
     {" "},
     {"filename        name of the image file (required); without it, or with"},
@@ -63,7 +63,7 @@ constexpr HelpLine kFile[] = {
     {"NOMemory        do not keep an 8-bit image in memory"},
 };
 
-constexpr HelpLine kDisplay[] = {
+inline constexpr HelpLine kDisplay[] = {
     {"DISplay takes the following keywords:"},
     {" "},
     {"SUBsample n     show every n-th line and sample"},
@@ -81,9 +81,9 @@ constexpr HelpLine kDisplay[] = {
     {"NOPrompt        do not ask about selecting the image"},
 };
 
-constexpr HelpLine kErase[] = {{"ERAse takes no parameters."}};
+inline constexpr HelpLine kErase[] = {{"ERAse takes no parameters."}};
 
-constexpr HelpLine kSet[] = {
+inline constexpr HelpLine kSet[] = {
     {"SET takes the following keywords:"},
     {" "},
     {"DNLOw DNHIgh    DN limits for display; no parameters shows them"},
@@ -116,7 +116,7 @@ constexpr HelpLine kSet[] = {
     {"EG: VANTIX=VGA vantix will start up in VGA mode."},
 };
 
-constexpr HelpLine kHistogram[] = {
+inline constexpr HelpLine kHistogram[] = {
     {"HIStogram takes the following keywords:"},
     {" "},
     {"SUBsample n     count every n-th line and sample"},
@@ -128,7 +128,7 @@ constexpr HelpLine kHistogram[] = {
     {"COL             colour the bars with their levels"},
 };
 
-constexpr HelpLine kPalette[] = {
+inline constexpr HelpLine kPalette[] = {
     {"PALette takes the following keywords:"},
     {" "},
     {"EDIt = n        edit the palette with n colours:"},
@@ -154,7 +154,7 @@ constexpr HelpLine kPalette[] = {
     {"TIME n          stop cycling after n seconds"},
 };
 
-constexpr HelpLine kStretch[] = {
+inline constexpr HelpLine kStretch[] = {
     {"STRetch takes the following keywords:"},
     {" "},
     {"LOw n           DN shown as the darkest level"},
@@ -162,7 +162,7 @@ constexpr HelpLine kStretch[] = {
     {"                EG: STRET HI=128"},
 };
 
-constexpr HelpLine kCursor[] = {
+inline constexpr HelpLine kCursor[] = {
     {"CURsor takes the following keywords:"},
     {" "},
     {"DSL n           screen line to start at"},
@@ -172,7 +172,7 @@ constexpr HelpLine kCursor[] = {
     {"'.' or carriage return to end."},
 };
 
-constexpr HelpLine kProfile[] = {
+inline constexpr HelpLine kProfile[] = {
     {"PROfile takes no parameters."},
     {" "},
     {"Move the cursor with the mouse or the keypad;"},
@@ -180,20 +180,20 @@ constexpr HelpLine kProfile[] = {
     {"'.' or carriage return selects the first and then the second point."},
 };
 
-constexpr HelpLine kRefresh[] = {
+inline constexpr HelpLine kRefresh[] = {
     {"REFresh takes no parameters."},
     {" "},
     {"Redisplays the images from the refresh buffer and erases"},
     {"other graphics."},
 };
 
-constexpr HelpLine kBatch[] = {
+inline constexpr HelpLine kBatch[] = {
     {"BATch takes the following keywords:"},
     {" "},
     {"filename        the batch command file to run (default BATCH.CMD)"},
 };
 
-constexpr HelpLine kSave[] = {
+inline constexpr HelpLine kSave[] = {
     {"SAVe takes the following keywords:"},
     {" "},
     {"filename        file to write (GIF format when the extension is GIF)"},
@@ -203,7 +203,7 @@ constexpr HelpLine kSave[] = {
     {"BP              bits per pixel"},
 };
 
-constexpr HelpLine kSystem[] = {
+inline constexpr HelpLine kSystem[] = {
     {"The operating system commands take the following keywords:"},
     {" "},
     {"drive letter:   make the drive current, EG: A:"},
@@ -214,21 +214,21 @@ constexpr HelpLine kSystem[] = {
     {"SYStem name     the name is ignored; > command runs the command"},
 };
 
-constexpr HelpLine kMenu[] = {
+inline constexpr HelpLine kMenu[] = {
     {"MENu takes the following keywords:"},
     {" "},
     {"filename        the menu file (default MENU.MNU)"},
 };
 
-constexpr HelpLine kLabel[] = {{"LABel prints the label of the current KTL or FITS image."}};
+inline constexpr HelpLine kLabel[] = {{"LABel prints the label of the current KTL or FITS image."}};
 
-constexpr HelpLine kText[] = {
+inline constexpr HelpLine kText[] = {
     {"TEXt takes the following keywords:"},      {" "},
     {"LINe n          screen line of the text"}, {"SAMple n        screen sample of the text"},
     {"TEXT 'text to type out on screen'"},
 };
 
-constexpr HelpLine kOverlay[] = {
+inline constexpr HelpLine kOverlay[] = {
     {"OVErlay takes the following keywords:"},
     {" "},
     {"MAXLAT n        latitude at the top of the image"},
@@ -237,7 +237,7 @@ constexpr HelpLine kOverlay[] = {
     {"DN n            level of the grid lines"},
 };
 
-constexpr HelpLine kBrowse[] = {
+inline constexpr HelpLine kBrowse[] = {
     {"BROwse takes the following keywords:"},
     {" "},
     {"mask            the files to show, EG: *.IMG"},
@@ -252,7 +252,7 @@ constexpr HelpLine kBrowse[] = {
     {"FILe fname      name of the browse command file"},
 };
 
-constexpr HelpLine kPlot[] = {
+inline constexpr HelpLine kPlot[] = {
     {"PLOt takes the following keywords:"},
     {" "},
     {"LIN n           image line to plot"},
@@ -265,7 +265,7 @@ constexpr HelpLine kPlot[] = {
     {"COLor n         level of the plot"},
 };
 
-constexpr HelpLine kSerial[] = {
+inline constexpr HelpLine kSerial[] = {
     {"SERial takes the following keywords:"},
     {" "},
     {"INIt            initialise the port"},
@@ -274,22 +274,22 @@ constexpr HelpLine kSerial[] = {
     {"COMmand 'string' text to send"},
 };
 
-constexpr HelpLine kPrint[] = {
+inline constexpr HelpLine kPrint[] = {
     {"PRInt takes the following keywords:"},
     {" "},
     {"TEK4693         Tektronix 4693DX driver"},
 };
 
-constexpr HelpLine kNegative[] = {{"NEGative takes no parameters."}};
+inline constexpr HelpLine kNegative[] = {{"NEGative takes no parameters."}};
 
-constexpr HelpLine kBrighten[] = {
+inline constexpr HelpLine kBrighten[] = {
     {"BRIghten and DARken take the following keywords:"},
     {" "},
     {"n               amount to add or subtract, default 10 % of the range:"},
     {"                2 for a 16-colour display, 26 for a 256-colour display"},
 };
 
-constexpr HelpLine kEnhance[] = {
+inline constexpr HelpLine kEnhance[] = {
     {"ENHance takes the following keywords:"},
     {" "},
     {"TORvek          Torvek filter"},
@@ -305,13 +305,13 @@ constexpr HelpLine kEnhance[] = {
     {"SCReen          work on the whole screen"},
 };
 
-constexpr HelpLine kSlant[] = {
+inline constexpr HelpLine kSlant[] = {
     {"SLAnt takes the following keywords:"},      {" "},
     {"LEFt            slant to the left"},        {"RIGht           slant to the right (default)"},
     {"SCReen          work on the whole screen"},
 };
 
-constexpr HelpLine kLog[] = {
+inline constexpr HelpLine kLog[] = {
     {"LOG takes the following keywords:"},
     {" "},
     {"ON              start the log in VANTIX.LOG"},
@@ -320,14 +320,14 @@ constexpr HelpLine kLog[] = {
     {"CLOse           stop the log"},
 };
 
-constexpr HelpLine kPerspective[] = {
+inline constexpr HelpLine kPerspective[] = {
     {"PERspective takes the following keywords:"},
     {" "},
     {"SL n            starting line"},
     {"SCR             work on the whole screen"},
 };
 
-constexpr HelpLine kCopy[] = {
+inline constexpr HelpLine kCopy[] = {
     {"COPy takes the following keywords:"},
     {" "},
     {"A through Z     the buffer names"},
@@ -335,7 +335,7 @@ constexpr HelpLine kCopy[] = {
     {"COPy source TO buffer [FILE]   copy one buffer into another"},
 };
 
-constexpr HelpLine kMerge[] = {
+inline constexpr HelpLine kMerge[] = {
     {"MERge takes the following keywords:"},
     {" "},
     {"MERGE buffer                   show a buffer over the image"},
@@ -343,7 +343,7 @@ constexpr HelpLine kMerge[] = {
     {"                               combine two buffers"},
 };
 
-constexpr HelpLine kMask[] = {
+inline constexpr HelpLine kMask[] = {
     {"MASk takes the following keywords:"},
     {" "},
     {"LO n            lowest level kept"},
@@ -351,7 +351,7 @@ constexpr HelpLine kMask[] = {
     {"WITh n          level given to the masked pixels"},
 };
 
-constexpr HelpLine kWindow[] = {
+inline constexpr HelpLine kWindow[] = {
     {"WINdow takes the following keywords:"},
     {" "},
     {"CANcel          remove the window"},
@@ -359,7 +359,7 @@ constexpr HelpLine kWindow[] = {
     {"S1 S2           first and last screen sample"},
 };
 
-constexpr HelpLine kRotate[] = {
+inline constexpr HelpLine kRotate[] = {
     {"ROTate takes the following keywords:"},
     {" "},
     {"n               the angle in degrees"},
@@ -368,84 +368,4 @@ constexpr HelpLine kRotate[] = {
     {"NOFill          leave the uncovered area as it was"},
 };
 
-}  // namespace
-
-std::span<const HelpLine> help_topic(int slot) {
-  switch (slot) {
-    case 0:
-      return kSummary;
-    case 1:
-      return kFile;
-    case 2:
-      return kDisplay;
-    case 3:
-      return kErase;
-    case 4:
-      return kSet;
-    case 5:
-      return kHistogram;
-    case 6:
-      return kPalette;
-    case 7:
-      return kStretch;
-    case 8:
-      return kCursor;
-    case 9:
-      return kProfile;
-    case 10:
-      return kRefresh;
-    case 15:
-      return kBatch;
-    case 16:
-      return kSave;
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return kSystem;
-    case 22:
-      return kMenu;
-    case 23:
-      return kLabel;
-    case 24:
-      return kText;
-    case 25:
-      return kOverlay;
-    case 26:
-      return kBrowse;
-    case 27:
-      return kPlot;
-    case 28:
-      return kSerial;
-    case 29:
-      return kPrint;
-    case 30:
-      return kNegative;
-    case 31:
-    case 32:
-      return kBrighten;
-    case 33:
-      return kEnhance;
-    case 34:
-      return kSlant;
-    case 35:
-      return kLog;
-    case 36:
-      return kPerspective;
-    case 37:
-      return kCopy;
-    case 38:
-      return kMerge;
-    case 39:
-      return kMask;
-    case 40:
-      return kWindow;
-    case 41:
-      return kRotate;
-    default:
-      return {};
-  }
-}
-
-}  // namespace vx
+}  // namespace vx::help_text
