@@ -11,7 +11,6 @@
 #include "command/program.h"
 #include "imagefile/image_units.h"
 #include "platform/key_press.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -58,12 +57,6 @@ HistogramRequest read_request(Program& p, Extent source) {
   r.orrin = last_word_flag(line, kOrrinHistogram.keyword);
   r.zelmar = last_word_flag(line, kZelmarHistogram.keyword);
   return r;
-}
-
-Block take_block(Program& p, std::size_t bytes, const char* no_memory, int line) {
-  Block block(p.allocator, bytes, "VANTIX", line);
-  if (!block) throw FatalStop{no_memory};
-  return block;
 }
 
 // Calls count_line for every counted image line; false when a key or a read
@@ -129,7 +122,8 @@ bool count_levels_of_image(Program& p, const CountWindow& w, HistogramCounts& co
   if (w.empty()) return true;
   if (!first_line_in_file(p, w)) return false;
   const std::size_t samples = piece_samples(w);
-  Block bytes = take_block(p, samples, "Not enough memory for intbuf 8.\n", __LINE__);
+  Block bytes = take_block_or_stop(p.allocator, samples, "VANTIX", __LINE__,
+                                   "Not enough memory for intbuf 8.\n");
   std::span<std::uint8_t> run(bytes.data(), samples);
   return count_window_lines(p, w, [&](std::int32_t line) {
     return count_in_pieces(w, [&](const Piece& piece) {
@@ -148,7 +142,8 @@ bool count_values_of_image(Program& p, const CountWindow& w, const BinScale& sca
   if (w.empty()) return true;
   if (!first_line_in_file(p, w)) return false;
   const std::size_t samples = piece_samples(w);
-  Block block = take_block(p, samples * sizeof(std::int32_t), no_memory, __LINE__);
+  Block block = take_block_or_stop(p.allocator, samples * sizeof(std::int32_t), "VANTIX", __LINE__,
+                                   no_memory);
   std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(block.data())),
                                  samples);
   return count_window_lines(p, w, [&](std::int32_t line) {

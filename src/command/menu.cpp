@@ -6,7 +6,6 @@
 #include "command/keywords.h"
 #include "command/text_lines.h"
 #include "support/menu_input.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -21,8 +20,8 @@ class MenuEntries {
  public:
   explicit MenuEntries(Allocator& allocator) : allocator_(allocator) {}
   void add(std::string_view text) {
-    Block block(allocator_, text.size() + 1, "VANTIX", __LINE__);
-    if (!block) throw FatalStop{"Not enough memory for fileopt.\n"};
+    Block block = take_block_or_stop(allocator_, text.size() + 1, "VANTIX", __LINE__,
+                                     "Not enough memory for fileopt.\n");
     std::copy(text.begin(), text.end(), block.data());
     block.data()[text.size()] = 0;
     blocks_.push_back(std::move(block));

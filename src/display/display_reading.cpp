@@ -2,14 +2,12 @@
 
 #include "command/program.h"
 #include "imagefile/image_units.h"
-#include "support/stops.h"
 
 namespace vx {
 
 Block take_display_block(Program& p, std::size_t bytes, int line) {
-  Block block(p.allocator, bytes, "DISPLAY", line);
-  if (!block) throw FatalStop{"Not enough memory for pixel buffer.\n"};
-  return block;
+  return take_block_or_stop(p.allocator, bytes, "DISPLAY", line,
+                            "Not enough memory for pixel buffer.\n");
 }
 
 std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,

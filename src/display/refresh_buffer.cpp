@@ -6,7 +6,6 @@
 #include "display/device.h"
 #include "platform/paths.h"
 #include "support/allocator.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -151,8 +150,8 @@ void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const st
 std::string redraw_from_refresh(Device& device, const RefreshBuffer& refresh,
                                 Allocator& allocator) {
   if (!refresh.active()) return "Refresh buffer inactive.";
-  Block line(allocator, static_cast<std::size_t>(refresh.screen_samples()), "VANTIX", __LINE__);
-  if (!line) throw FatalStop{"Not enough memory for refr cmd.\n"};
+  Block line = take_block_or_stop(allocator, static_cast<std::size_t>(refresh.screen_samples()),
+                                  "VANTIX", __LINE__, "Not enough memory for refr cmd.\n");
   std::span<std::uint8_t> levels(line.data(), line.size());
   for (int screen_line = 1; screen_line <= refresh.lines_held(); ++screen_line) {
     refresh.fetch_run(levels, screen_line, 1);

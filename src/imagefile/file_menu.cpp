@@ -10,7 +10,6 @@
 #include "platform/ascii_case.h"
 #include "platform/paths.h"
 #include "support/menu_input.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -29,10 +28,10 @@ struct MenuEntry {
 };
 
 MenuEntry make_entry(Allocator& allocator, std::string_view name, bool directory) {
-  MenuEntry entry{Block(allocator, name.size(), "FILEUTIL", __LINE__), directory};
-  if (!entry.name && !name.empty())
-    throw FatalStop{directory ? "Not enough memory for filesel.\n"
-                              : "Not enough memory for filesel2.\n"};
+  const char* no_memory =
+      directory ? "Not enough memory for filesel.\n" : "Not enough memory for filesel2.\n";
+  MenuEntry entry{take_block_or_stop(allocator, name.size(), "FILEUTIL", __LINE__, no_memory),
+                  directory};
   std::copy(name.begin(), name.end(), entry.name.data());
   return entry;
 }

@@ -10,7 +10,6 @@
 #include "imagefile/gif_bridge.h"
 #include "imagefile/unit_buffer.h"
 #include "platform/paths.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -45,9 +44,8 @@ bool starts_with_attribute_block(std::span<const std::uint8_t> bytes) {
 }
 
 void take_buffer(ImageUnits& units, Allocator& allocator, int unit, std::size_t bytes) {
-  Block block(allocator, bytes, "IMAGEIO", __LINE__);
-  if (!block) throw FatalStop{"Not enough memory for ImageBuffer.\n"};
-  units.buffer[static_cast<std::size_t>(unit)] = std::move(block);
+  units.buffer[static_cast<std::size_t>(unit)] = take_block_or_stop(
+      allocator, bytes, "IMAGEIO", __LINE__, "Not enough memory for ImageBuffer.\n");
 }
 
 void set_record_size(ImageUnits& units, int unit) {

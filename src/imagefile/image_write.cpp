@@ -7,7 +7,6 @@
 #include "imagefile/gif_bridge.h"
 #include "imagefile/label_writer.h"
 #include "imagefile/unit_buffer.h"
-#include "support/stops.h"
 
 namespace vx {
 
@@ -100,8 +99,8 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
     d = UnitDescriptor{};
     return opened.message;
   }
-  Block buffer(allocator, kWriteBufferBytes, "IMAGEIO", __LINE__);
-  if (!buffer) throw FatalStop{"Not enough memory for ImageBuffer.\n"};
+  Block buffer = take_block_or_stop(allocator, kWriteBufferBytes, "IMAGEIO", __LINE__,
+                                    "Not enough memory for ImageBuffer.\n");
   std::memset(buffer.data(), 0, buffer.size());
   units.buffer[static_cast<std::size_t>(unit)] = std::move(buffer);
   d.record_size = kDiskRecordBytes;

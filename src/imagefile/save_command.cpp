@@ -11,7 +11,6 @@
 #include "imagefile/gif_bridge.h"
 #include "imagefile/replaced_file.h"
 #include "imagefile/sample_conversion.h"
-#include "support/stops.h"
 
 namespace vx {
 namespace {
@@ -113,13 +112,12 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
 std::string write_screen_lines(Program& p, const SaveArea& area, bool gif,
                                const ReplacedFile& target) {
   const auto bytes = static_cast<std::size_t>(2 * std::int64_t{area.samples});
-  Block levels(p.allocator, bytes, "IMAGEIO", __LINE__);
-  if (!levels) throw FatalStop{"Not enough memory for linebuf save.\n"};
-  Block packed(
-      p.allocator,
-      std::max(bytes, static_cast<std::size_t>(sample_bytes(area.sample_bits, area.samples))),
-      "IMAGEIO", __LINE__);
-  if (!packed) throw FatalStop{"Not enough memory for outbuf save.\n"};
+  Block levels = take_block_or_stop(p.allocator, bytes, "IMAGEIO", __LINE__,
+                                    "Not enough memory for linebuf save.\n");
+  const std::size_t packed_bytes =
+      std::max(bytes, static_cast<std::size_t>(sample_bytes(area.sample_bits, area.samples)));
+  Block packed = take_block_or_stop(p.allocator, packed_bytes, "IMAGEIO", __LINE__,
+                                    "Not enough memory for outbuf save.\n");
   std::span<std::uint8_t> run(levels.data(), static_cast<std::size_t>(area.samples));
   std::span<std::uint8_t> out(packed.data(), packed.size());
   // A GIF takes one level a pixel whatever BP says.

@@ -114,4 +114,11 @@ void Block::reset() {
   size_ = 0;
 }
 
+Block take_block_or_stop(Allocator& allocator, std::size_t size, const char* module, int line,
+                         const char* no_memory) {
+  Block block(allocator, size, module, line);
+  if (!block) throw FatalStop{no_memory};
+  return block;
+}
+
 }  // namespace vx

@@ -59,4 +59,9 @@ class Block {
   int line_ = 0;
 };
 
+// A block the caller cannot go on without: when the heap is exhausted the run
+// ends with the fatal stop and the caller's message.
+[[nodiscard]] Block take_block_or_stop(Allocator& allocator, std::size_t size, const char* module,
+                                       int line, const char* no_memory);
+
 }  // namespace vx

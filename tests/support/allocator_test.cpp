@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "support/stops.h"
 
 namespace vx {
@@ -59,6 +61,19 @@ TEST(Allocator, BadTagNamesTheFreeingPlace) {
     EXPECT_NE(error.report.find(" - DISPLAY(321)\n"), std::string::npos);
     EXPECT_NE(error.report.find("Index   Size  File(Line)"), std::string::npos);
   }
+}
+
+TEST(Allocator, ABlockThatCannotBeHadStopsWithTheCallersMessage) {
+  Allocator a;
+  Block held = take_block_or_stop(a, 16, "MENU", 8, "Not enough memory for fileopt.\n");
+  EXPECT_EQ(held.size(), 16u);
+  try {
+    (void)take_block_or_stop(a, SIZE_MAX, "MENU", 9, "Not enough memory for fileopt.\n");
+    FAIL() << "no stop";
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.message, "Not enough memory for fileopt.\n");
+  }
+  EXPECT_EQ(a.total_held(), 16u) << "the failed request holds nothing";
 }
 
 }  // namespace
