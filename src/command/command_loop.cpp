@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "command/batch.h"
+#include "command/batch_commands.h"
 #include "command/command_table.h"
 #include "command/keywords.h"
 #include "command/shutdown.h"

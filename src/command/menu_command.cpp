@@ -1,4 +1,4 @@
-#include "command/menu.h"
+#include "command/menu_command.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "command/batch.h"
+#include "command/batch_commands.h"
 
 #include <gtest/gtest.h>
 

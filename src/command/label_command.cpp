@@ -1,4 +1,4 @@
-#include "command/label_listing.h"
+#include "command/label_command.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "command/help.h"
+#include "command/help_command.h"
 
 #include "command/command_table.h"
 #include "command/help_topics.h"
