@@ -42,7 +42,8 @@ bool begins_with_word(const std::string& text, std::string_view word) {
 }
 
 void open_select_file(Program& p) {
-  p.batch.select_file = open_text(p.state.select_file_name, "w");
+  // Locked while it is open: another run at the same time writes a file of its own.
+  p.batch.select_file = p.batch.select_working_file.open(p.state.select_file_name, "w");
   if (p.batch.select_file) return;
   p.messages.set_position(kSelectErrorLine, 1);
   p.messages.print("Error in opening Select file");
@@ -58,27 +59,39 @@ void pause_batch(Program& p, const std::string& text) {
   (void)p.messages.wait_for_key();
 }
 
+// One level more than the limit ends the whole batch run; whether it did.
+bool stopped_too_deep(Program& p) {
+  if (p.batch.stack.size() < kBatchLevelsMax) return false;
+  // A file that runs itself would otherwise multiply its levels without end.
+  p.batch.stack.clear();
+  p.batch.select_file.reset();
+  p.batch.abort_request = false;
+  p.messages.print_on(MessageLine::kTop,
+                      "Batch files nested more than 10 deep, batch run stopped.");
+  return true;
+}
+
+void push_level(Program& p, OwnedFile file) {
+  skip_label_if_any(file.get());
+  p.batch.stack.push_back(std::move(file));
+}
+
 }  // namespace
 
 // BATCH [file]
 void batch_command(Program& p) {
   std::string name = get_typed_text(p.command_line, p.typed_line, "BAT", "BATCH.CMD").value;
-  if (p.batch.stack.size() >= kBatchLevelsMax) {
-    // A file that runs itself would otherwise multiply its levels without end.
-    p.batch.stack.clear();
-    p.batch.select_file.reset();
-    p.batch.abort_request = false;
-    p.messages.print_on(MessageLine::kTop,
-                        "Batch files nested more than 10 deep, batch run stopped.");
-    return;
-  }
+  if (stopped_too_deep(p)) return;
   OwnedFile file = open_text(name, "r");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "File not found.");
     return;
   }
-  skip_label_if_any(file.get());
-  p.batch.stack.push_back(std::move(file));
+  push_level(p, std::move(file));
+}
+
+void run_batch_file(Program& p, OwnedFile file) {
+  if (!stopped_too_deep(p)) push_level(p, std::move(file));
 }
 
 BatchLine read_batch_line(Program& p) {

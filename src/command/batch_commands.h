@@ -19,6 +19,8 @@ struct BatchLine {
 
 // BATCH [file]: runs the file's lines (default BATCH.CMD).
 void batch_command(Program& p);
+// Runs an open file as the next batch level, as BATCH does with a named one.
+void run_batch_file(Program& p, OwnedFile file);
 // LOG ON | OPEN [file] | OFF | CLOSE
 void log_command(Program& p);
 

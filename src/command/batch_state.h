@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/owned_file.h"
+#include "platform/working_file.h"
 
 namespace vx {
 
@@ -15,6 +16,7 @@ struct BatchState {
   bool abort_request = false;
   // Names of images chosen while a batch level runs (SELECT lines open it).
   OwnedFile select_file;
+  WorkingFile select_working_file;
   // SET PROMPT shows each batch line as it runs; SET DELAY waits after it.
   bool prompt = true;
   bool delay = false;

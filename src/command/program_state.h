@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/working_file.h"
+
 namespace vx {
 
 struct ProgramState {
   std::string browse_file = "C:\\BROWSE.CMD";
+  WorkingFile browse_working_file;
   std::string select_file_name = "C:\\VANTIX.SEL";
   std::string palette_directory = ".\\PALETTES\\";
   std::string buffer_directory = "C:\\";

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "command/command_loop.h"
+#include "command/batch.h"
 #include "command/program.h"
 #include "command/program_state.h"
 #include "imagefile/image_units.h"
-#include "platform/paths.h"
+#include "platform/ascii_case.h"
 
 namespace vx {
 
@@ -45,7 +45,9 @@ void display_source(Program& p) {
     p.messages.print_on(MessageLine::kTop, "No source file specified in label");
     return;
   }
-  OwnedFile file(std::fopen(resolve_path(p.state.browse_file).c_str(), "w"));
+  // Locked from here until its batch level ends: another run doing the same
+  // at the same time writes and runs a file of its own.
+  OwnedFile file = p.state.browse_working_file.open(p.state.browse_file, "w+");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "File can not be opened. Use SET BROWSE filename");
     return;
@@ -65,10 +67,13 @@ void display_source(Program& p) {
                static_cast<long long>(ss));
   p.cursor.image_line *= factor;
   p.cursor.image_sample *= factor;
-  file.reset();
+  std::fflush(file.get());
+  std::rewind(file.get());
   p.device.erase(0);
   p.messages.forget_widths();
-  execute_command_line(p, "BATCH " + p.state.browse_file);
+  p.typed_line = "BATCH " + p.state.browse_working_file.name();
+  p.command_line = to_upper_ascii(p.typed_line);
+  run_batch_file(p, std::move(file));
 }
 
 }  // namespace vx

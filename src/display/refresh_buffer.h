@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/owned_file.h"
+#include "platform/signal_cleanup.h"
+#include "platform/working_file.h"
 #include "support/memory_store.h"
 
 namespace vx {
@@ -59,6 +61,8 @@ class RefreshBuffer {
   StoreKind kind_ = StoreKind::kNone;
   std::string file_name_;
   std::string file_path_;
+  WorkingFile working_file_;
+  SignalRemoval removal_;
   int screen_samples_ = 0;
   int lines_held_ = 0;
   int lines_closed_ = 0;  // lines held when the file was closed

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ class EnvironmentSetting {
 // A byte that tells its own offset apart from its neighbours'.
 inline std::uint8_t pattern_byte(std::size_t offset) {
   return static_cast<std::uint8_t>((offset * 7 + offset / 251) % 256);
+}
+
+// The whole file as text; empty when it cannot be read.
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
 }
 
 inline std::vector<std::uint8_t> text_bytes(const std::string& text) {

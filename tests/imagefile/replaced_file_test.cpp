@@ -12,13 +12,6 @@
 namespace vx {
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text);
-  return text;
-}
-
 TEST(ReplacedFile, TargetChangesOnlyWhenCommitted) {
   testing::ScratchDirectory dir;
   std::string target = dir.file("SAVED.IMG");
@@ -26,16 +19,16 @@ TEST(ReplacedFile, TargetChangesOnlyWhenCommitted) {
   {
     ReplacedFile abandoned(target);
     std::ofstream(abandoned.temporary_path()) << "half written";
-    EXPECT_EQ(contents(target), "earlier");
+    EXPECT_EQ(testing::file_text(target), "earlier");
   }
-  EXPECT_EQ(contents(target), "earlier");
+  EXPECT_EQ(testing::file_text(target), "earlier");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   {
     ReplacedFile finished(target);
     std::ofstream(finished.temporary_path()) << "complete";
     EXPECT_EQ(finished.commit(), "");
   }
-  EXPECT_EQ(contents(target), "complete");
+  EXPECT_EQ(testing::file_text(target), "complete");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -50,7 +43,7 @@ TEST(ReplacedFile, LinksAndDevicesStayWhatTheyAre) {
     EXPECT_EQ(through_link.commit(), "");
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.IMG")));
-  EXPECT_EQ(contents(real), "new");
+  EXPECT_EQ(testing::file_text(real), "new");
 
   ReplacedFile device("/dev/null");
   EXPECT_EQ(device.temporary_path(), "/dev/null");
@@ -126,7 +119,7 @@ TEST(ReplacedFile, NamesThatStandForNothingMakeNoFile) {
     EXPECT_EQ(file.commit(), "Cannot replace file " + name);
   }
   std::filesystem::current_path(before);
-  EXPECT_EQ(contents(dir.file(".partial")), "someone's");
+  EXPECT_EQ(testing::file_text(dir.file(".partial")), "someone's");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

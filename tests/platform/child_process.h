@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built vantix as a child process with pipes on its standard streams.
+// Runs a built program (vantix unless named) as a child process with pipes on
+// its standard streams.
 
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +16,7 @@ namespace vx::testing {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(std::vector<std::string> arguments) {
+  explicit ChildProcess(std::vector<std::string> arguments, const char* name = "vantix") {
     int to_child[2] = {-1, -1};
     int from_child[2] = {-1, -1};
     int errors_from_child[2] = {-1, -1};
@@ -31,7 +32,7 @@ class ChildProcess {
       }
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
-      std::string program = std::string(VX_BINARY_DIR) + "/vantix";
+      std::string program = std::string(VX_BINARY_DIR) + "/" + name;
       std::vector<char*> argv{program.data()};
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
