@@ -42,7 +42,7 @@ struct Program {
   Cursor cursor;
   RefreshBuffer refresh{&store};
   ImageUnits units;
-  ImageBuffers buffers;
+  ImageBuffers buffers{&store};
   std::string command_line;  // upper-cased before dispatch
   std::string typed_line;    // the same line as typed, for file names
 

@@ -22,6 +22,7 @@ void release_resources(Program& p) {
   p.batch.select_file.reset();
   p.refresh.close_file();
   p.refresh.release();
+  p.buffers.free_all();
   if (!p.state.startup_directory.empty()) change_directory(p.state.startup_directory);
 }
 

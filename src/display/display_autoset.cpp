@@ -23,24 +23,16 @@ bool read_whole_stored_histogram(Program& p, std::int64_t offset, Histogram256& 
   return true;
 }
 
-// Every tenth sample of every tenth line. Lines are read in pieces, so a
-// label that claims absurdly wide lines costs no more than a piece of memory.
+// Every tenth sample (2, 12, 22, ...) of every tenth line (1, 11, 21, ...).
 // False after a read error (shown).
-bool sample_histogram(Program& p, Histogram256& counts) {
-  constexpr std::int32_t kPieceSamples = 65536;
-  const UnitDescriptor& image = p.units.unit[0];
-  const std::int32_t piece = std::min(std::max(image.samples, 1), kPieceSamples);
-  Block bytes = take_display_block(p, static_cast<std::size_t>(piece), __LINE__);
-  for (std::int32_t line = 1; line < image.lines; line += 10) {
-    for (std::int32_t first = 1; first <= image.samples; first += piece) {
-      std::int32_t count = std::min(piece, image.samples - first + 1);
-      std::span<std::uint8_t> run(bytes.data(), static_cast<std::size_t>(count));
-      if (report_if_not_empty(p, read_image_bytes(p, line, first, run))) return false;
-      // Counted positions are 2, 12, 22, ...: the first at or after this piece's start.
-      std::int32_t position = first + ((12 - first % 10) % 10);
-      for (; position < first + count && position < image.samples; position += 10)
-        ++counts[run[static_cast<std::size_t>(position - first)]];
-    }
+bool sample_histogram(Program& p, ImageSource& image, Histogram256& counts) {
+  const std::int32_t counted = image.samples() > 2 ? (image.samples() - 3) / 10 + 1 : 0;
+  for (std::int32_t line = 1; line < image.lines(); line += 10) {
+    std::string message = image.read_in_pieces(SampleRun{line, 2, counted, 10},
+                                               [&](std::span<const std::uint8_t> dn) {
+                                                 for (std::uint8_t value : dn) ++counts[value];
+                                               });
+    if (report_if_not_empty(p, message)) return false;
   }
   return true;
 }
@@ -48,15 +40,15 @@ bool sample_histogram(Program& p, Histogram256& counts) {
 }  // namespace
 
 bool autoset_dn_limits(Program& p, int percent) {
-  const UnitDescriptor& image = p.units.unit[0];
+  ImageSource image = ImageSource::of_image(p.units, display_memory(p));
   std::uint64_t pixels =
-      std::uint64_t(std::max(image.lines, 0)) * std::uint64_t(std::max(image.samples, 0));
+      std::uint64_t(std::max(image.lines(), 0)) * std::uint64_t(std::max(image.samples(), 0));
   Histogram256 counts{};
   std::uint64_t total = pixels;
   std::int64_t offset = p.units.descriptor.histogram_offset;
   if (offset <= 0 || !read_whole_stored_histogram(p, offset, counts)) {
     counts = {};
-    if (!sample_histogram(p, counts)) return false;
+    if (!sample_histogram(p, image, counts)) return false;
     total = pixels / 100;
   }
   DnLimits limits = autoset_limits(counts, total, percent);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "command/keywords.h"
+#include "command/named_buffer.h"
 #include "command/program.h"
-#include "display/buffer_letter.h"
 #include "display/cursor.h"
 #include "display/display_autoset.h"
 #include "display/display_drawing.h"
+#include "display/display_reading.h"
 #include "display/display_source.h"
 #include "imagefile/image_units.h"
 #include "platform/key_press.h"
@@ -103,6 +105,36 @@ void ask_selection(Program& p) {
   }
 }
 
+// A buffer is shown at its own size with its levels as they are; what it
+// changes of the display state goes back when the display ends, except the
+// start line and sample, the factors and the displayed area it leaves.
+class BufferDisplay {
+ public:
+  explicit BufferDisplay(Program& p) : p_(p), view_(p.view), cursor_(p.cursor) {
+    p.view.dn_low = 0;
+    p.view.dn_high = p.device.colours() - 1;
+  }
+  BufferDisplay(const BufferDisplay&) = delete;
+  BufferDisplay& operator=(const BufferDisplay&) = delete;
+  ~BufferDisplay() {
+    const DisplayState left = p_.view;
+    p_.view = view_;
+    p_.view.start_line = left.start_line;
+    p_.view.start_sample = left.start_sample;
+    p_.view.subsample = left.subsample;
+    p_.view.zoom = left.zoom;
+    p_.view.area = left.area;
+    p_.view.window_area = left.window_area;
+    p_.cursor.image_line = cursor_.image_line;
+    p_.cursor.image_sample = cursor_.image_sample;
+  }
+
+ private:
+  Program& p_;
+  DisplayState view_;
+  Cursor cursor_;
+};
+
 }  // namespace
 
 void display_command(Program& p) {
@@ -115,14 +147,17 @@ void display_command(Program& p) {
     p.messages.print_on(MessageLine::kTop, "No lines in image");
     return;
   }
-  if (char letter = buffer_letter(p.command_line)) {
-    // No buffer holds a picture until COPY fills one.
-    p.messages.print_on(MessageLine::kTop, std::string("Buffer ") + letter + " is empty");
+  std::optional<BufferIndex> buffer = named_buffer(p.command_line);
+  if (buffer && p.buffers.is_empty(*buffer)) {
+    p.messages.print_on(MessageLine::kTop, std::string("Buffer ") + buffer->letter() + " is empty");
     return;
   }
-  p.view.image_lines = image.lines;
-  p.view.image_samples = image.samples;
-  p.view.sample_bits = image.sample_bits;
+  std::optional<BufferDisplay> buffer_display;
+  if (buffer) buffer_display.emplace(p);
+  ImageSource source = display_source_of(p, buffer);
+  p.view.image_lines = source.lines();
+  p.view.image_samples = source.samples();
+  p.view.sample_bits = source.sample_bits();
 
   WindowRequest request = read_window_keywords(p);
   p.view.lines_shown = request.lines;
@@ -134,12 +169,13 @@ void display_command(Program& p) {
   bool flip = keyword_present(p.command_line, "FLI");
   bool no_prompt = keyword_present(p.command_line, "NOP");
   if (keyword_present(p.command_line, "SOU")) {
+    buffer_display.reset();
     display_source(p);
     return;
   }
   Keyword<std::int16_t> autoset = get_integer(p.command_line, "AUT", 5);
   if (autoset.present()) {
-    if (image.sample_bits != 8) {
+    if (source.is_buffer() || source.sample_bits() != 8) {
       p.messages.print_on(MessageLine::kTop, "AUTOset only works on 8-bit images.");
     } else if (!autoset_dn_limits(p, autoset.value)) {
       return;
@@ -149,9 +185,12 @@ void display_command(Program& p) {
   DisplayWindow window = fit_display_window(
       request, {p.view.image_lines, p.view.image_samples, p.device.lines(), p.device.samples()});
   record_window(p, window);
-  LevelMapping mapping =
-      make_level_mapping(image.sample_bits, p.view.dn_low, p.view.dn_high, p.device.colours());
-  if (!draw_display_window(p, window, mapping, flip)) return;
+  LevelMapping mapping = source.is_buffer()
+                             ? levels_unchanged()
+                             : make_level_mapping(source.sample_bits(), p.view.dn_low,
+                                                  p.view.dn_high, p.device.colours());
+  if (!draw_display_window(p, source, window, mapping, flip)) return;
+  buffer_display.reset();
   p.present(true);
   if (no_prompt) (void)read_key_press(p.host);
   ask_selection(p);

@@ -7,7 +7,6 @@
 #include "display/cursor.h"
 #include "display/display_reading.h"
 #include "display/refresh_buffer.h"
-#include "imagefile/image_units.h"
 #include "platform/key_press.h"
 
 namespace vx {
@@ -19,28 +18,29 @@ constexpr std::int64_t kFrameUs = 16000;
 // One image line read and turned into the run of levels written to the screen.
 class LineMapper {
  public:
-  LineMapper(Program& p, const DisplayWindow& w, const LevelMapping& m)
-      : p_(p),
+  LineMapper(Program& p, ImageSource& source, const DisplayWindow& w, const LevelMapping& m)
+      : source_(source),
         w_(w),
         m_(m),
-        bits_(p.units.unit[0].sample_bits),
-        samples_(take_display_block(p, sample_buffer_bytes(), __LINE__)),
-        levels_(take_display_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)) {}
+        levels_(take_display_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)),
+        values_(source.sample_bits() == 8
+                    ? Block()
+                    : take_display_block(p, samples_read() * sizeof(std::int32_t), __LINE__)) {}
 
   [[nodiscard]] std::string map(std::int32_t image_line) {
-    std::size_t count = static_cast<std::size_t>(w_.zoom > 1 ? w_.samples : w_.samples_used);
-    std::span<std::uint8_t> out = levels().first(count);
+    SampleRun run{image_line, w_.start_sample, static_cast<std::int32_t>(samples_read()),
+                  w_.subsample};
+    std::span<std::uint8_t> out = levels().first(samples_read());
     std::string message;
-    if (bits_ == 8) {
-      std::span<std::uint8_t> bytes(samples_.data(), static_cast<std::size_t>(w_.samples));
-      message = read_image_bytes(p_, image_line, w_.start_sample, bytes);
-      if (message.empty()) map_bytes(m_, bytes, w_.subsample, out);
+    if (!values_) {
+      // The levels are computed in place, over the samples read.
+      message = source_.read(run, out);
+      if (message.empty()) map_bytes(m_, out, 1, out);
     } else {
-      std::span<std::int32_t> values(
-          static_cast<std::int32_t*>(static_cast<void*>(samples_.data())),
-          static_cast<std::size_t>(w_.samples));
-      message = read_line_values(p_.units, 0, image_line, w_.start_sample, w_.samples, values);
-      if (message.empty()) map_values(m_, values, w_.subsample, out);
+      std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(values_.data())),
+                                     samples_read());
+      message = source_.read(run, values);
+      if (message.empty()) map_values(m_, values, 1, out);
     }
     if (message.empty()) zoom_levels(levels(), w_.zoom);
     return message;
@@ -51,17 +51,16 @@ class LineMapper {
   }
 
  private:
-  [[nodiscard]] std::size_t sample_buffer_bytes() const {
-    std::size_t per_sample = bits_ == 8 ? 1 : sizeof(std::int32_t);
-    return static_cast<std::size_t>(w_.samples) * per_sample;
+  // Every subsample-th sample of the window's width, before the zoom repeats them.
+  [[nodiscard]] std::size_t samples_read() const {
+    return static_cast<std::size_t>(w_.samples_used / w_.zoom);
   }
 
-  Program& p_;
+  ImageSource& source_;
   const DisplayWindow& w_;
   const LevelMapping& m_;
-  std::int32_t bits_;
-  Block samples_;
   Block levels_;
+  Block values_;
 };
 
 // A key waiting stops the drawing; Ctrl-Q lets it go on.
@@ -73,9 +72,10 @@ bool stop_requested(Program& p) {
 
 }  // namespace
 
-bool draw_display_window(Program& p, const DisplayWindow& w, const LevelMapping& m, bool flip) {
+bool draw_display_window(Program& p, ImageSource& source, const DisplayWindow& w,
+                         const LevelMapping& m, bool flip) {
   if (w.lines_used <= 0 || w.samples_used <= 0) return true;
-  LineMapper mapper(p, w, m);
+  LineMapper mapper(p, source, w, m);
   const int rows_per_line = w.zoom;
   const int image_lines = w.lines_used / rows_per_line;
   std::int64_t last_present_us = p.host.clock_us();

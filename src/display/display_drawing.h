@@ -3,6 +3,7 @@
 
 #include "display/display_window.h"
 #include "display/level_mapping.h"
+#include "processing/image_source.h"
 
 namespace vx {
 
@@ -10,7 +11,7 @@ struct Program;
 
 // Draws the window line by line; a key other than Ctrl-Q stops it after the
 // current line. False after a read error (already shown).
-bool draw_display_window(Program& p, const DisplayWindow& window, const LevelMapping& mapping,
-                         bool flip);
+bool draw_display_window(Program& p, ImageSource& source, const DisplayWindow& window,
+                         const LevelMapping& mapping, bool flip);
 
 }  // namespace vx

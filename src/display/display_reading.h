@@ -1,22 +1,21 @@
 #pragma once
-// The buffers DISPLAY reads into and the reads of the current 8-bit image.
+// What DISPLAY reads with: its working memory and the picture it shows.
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
-#include <string>
+#include <optional>
 
+#include "processing/image_source.h"
 #include "support/allocator.h"
 
 namespace vx {
 
 struct Program;
 
-// A DISPLAY buffer; running out of memory for it is a fatal stop.
+// DISPLAY's working memory; running out of it is a fatal stop.
+[[nodiscard]] WorkingMemory display_memory(Program& p);
 [[nodiscard]] Block take_display_block(Program& p, std::size_t bytes, int line);
 
-// A run of the current 8-bit image, from its memory copy when there is one.
-[[nodiscard]] std::string read_image_bytes(Program& p, std::int32_t line, std::int32_t first_sample,
-                                           std::span<std::uint8_t> out);
+// The current image, or the buffer named (which holds a picture).
+[[nodiscard]] ImageSource display_source_of(Program& p, std::optional<BufferIndex> buffer);
 
 }  // namespace vx

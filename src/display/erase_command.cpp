@@ -1,6 +1,8 @@
+#include <optional>
+
 #include "command/keywords.h"
+#include "command/named_buffer.h"
 #include "command/program.h"
-#include "display/buffer_letter.h"
 #include "display/screen_commands.h"
 
 namespace vx {
@@ -12,8 +14,10 @@ void erase_command(Program& p) {
       p.state.refresh_line_count = p.refresh.clear(p.device.samples(), p.device.lines());
     return;
   }
-  // A buffer letter names an image buffer; none holds a picture until COPY fills it.
-  if (buffer_letter(p.command_line) != 0) return;
+  if (std::optional<BufferIndex> buffer = named_buffer(p.command_line)) {
+    p.buffers.free(*buffer);
+    return;
+  }
   p.device.erase(0);
   p.messages.forget_widths();
 }

@@ -41,6 +41,12 @@ LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low, std::int32
   return m;
 }
 
+LevelMapping levels_unchanged() {
+  LevelMapping m;
+  m.full_range = true;
+  return m;
+}
+
 std::uint8_t map_sample(const LevelMapping& m, std::int32_t value) {
   if (m.sample_bits < 8) return shifted(m, static_cast<std::uint32_t>(value) & 0xFF);
   if (m.full_range) return shifted(m, static_cast<std::uint32_t>(value) & 0xFF);

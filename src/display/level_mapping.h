@@ -21,6 +21,9 @@ struct LevelMapping {
 [[nodiscard]] LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low,
                                               std::int32_t dn_high, int colours);
 
+// Levels shown as they are, as an image buffer holds them.
+[[nodiscard]] LevelMapping levels_unchanged();
+
 // Level of one sample; values of 16 and 32 bits are clipped to the limits
 // before anything is narrowed.
 [[nodiscard]] std::uint8_t map_sample(const LevelMapping& mapping, std::int32_t value);

@@ -1,8 +1,81 @@
 #pragma once
-// The image buffers A to Z.
+// The image buffers A to Z: rectangles of display levels, one byte a pixel,
+// line after line, kept in a memory store (or, once filled in, a disk file).
+// Lines and samples count from 1; pixel (line, sample) lies at byte
+// samples * (line - 1) + (sample - 1) of the buffer's store.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/owned_file.h"
+#include "support/memory_store.h"
 
 namespace vx {
 
-struct ImageBuffers {};
+inline constexpr int kImageBufferCount = 26;
+
+// One of the buffers, 0 for A to 25 for Z; only a letter makes one, so it is
+// always in range.
+class BufferIndex {
+ public:
+  // The buffer a word names when it is one letter A to Z.
+  [[nodiscard]] static std::optional<BufferIndex> named(std::string_view word);
+  [[nodiscard]] std::size_t value() const { return value_; }
+  [[nodiscard]] char letter() const { return static_cast<char>('A' + value_); }
+  friend bool operator==(BufferIndex, BufferIndex) = default;
+
+ private:
+  explicit BufferIndex(std::size_t value) : value_(value) {}
+  std::size_t value_ = 0;
+};
+
+struct ImageBuffer {
+  StoreKind kind = StoreKind::kNone;  // kNone: empty
+  StoreBlock block{};                 // a memory buffer's store
+  OwnedFile file;                     // a disk buffer's temporary file
+  std::string file_path;
+  std::int32_t samples = 0;  // bytes of a line
+  std::int32_t lines = 0;
+  [[nodiscard]] bool empty() const { return kind == StoreKind::kNone; }
+};
+
+class ImageBuffers {
+ public:
+  explicit ImageBuffers(MemoryStore* store) : store_(store) {}
+  ImageBuffers(const ImageBuffers&) = delete;
+  ImageBuffers& operator=(const ImageBuffers&) = delete;
+  ~ImageBuffers() { free_all(); }
+
+  // Frees whatever the buffer held, then asks for samples x lines zero bytes
+  // in memory; false (the buffer stays empty) when they cannot be had.
+  [[nodiscard]] bool create(BufferIndex index, std::int32_t samples, std::int32_t lines);
+  // Moves levels.size() bytes at (line, first_sample) out of or into the
+  // buffer; a run outside it gives a message and moves nothing.
+  [[nodiscard]] std::string read_line(BufferIndex index, std::int32_t line,
+                                      std::int32_t first_sample,
+                                      std::span<std::uint8_t> levels) const;
+  [[nodiscard]] std::string write_line(BufferIndex index, std::int32_t line,
+                                       std::int32_t first_sample,
+                                       std::span<const std::uint8_t> levels);
+  void free(BufferIndex index) { free(slots_[index.value()]); }
+  void free_all();
+  [[nodiscard]] bool is_empty(BufferIndex index) const { return at(index).empty(); }
+  [[nodiscard]] const ImageBuffer& at(BufferIndex index) const { return slots_[index.value()]; }
+
+ private:
+  // The byte offset of a run that lies inside a held buffer, else nullopt.
+  void free(ImageBuffer& buffer);
+  [[nodiscard]] static std::optional<std::uint64_t> run_offset(const ImageBuffer& buffer,
+                                                               std::int32_t line,
+                                                               std::int32_t first_sample,
+                                                               std::size_t count);
+
+  MemoryStore* store_ = nullptr;
+  std::array<ImageBuffer, kImageBufferCount> slots_{};
+};
 
 }  // namespace vx
