@@ -16,6 +16,7 @@
 #include "imagefile/file_command.h"
 #include "imagefile/save_command.h"
 #include "palette/palette_command.h"
+#include "processing/processing_commands.h"
 
 namespace vx {
 
@@ -64,20 +65,20 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
      "PLOT [LIN n] [SYMBOL x] [ZOOM] [OVERLAY] [CENTER] [MAX n] [MIN n] [COLOR n]"},
     {28, "SER", serial_command, kSerial, "SERIAL [INIT] [COM n] [BAUD n] [COMMAND 'string']"},
     {29, "PRI", serial_command, kPrint, "PRINT [TEK4693]"},
-    {30, "NEG", not_implemented_command, kNegative, "NEGATIVE"},
-    {31, "BRI", not_implemented_command, kBrighten, "BRIGHTEN [n]"},
-    {32, "DAR", not_implemented_command, kBrighten, "DARKEN [n]"},
-    {33, "ENH", not_implemented_command, kEnhance,
+    {30, "NEG", negative_command, kNegative, "NEGATIVE"},
+    {31, "BRI", brighten_command, kBrighten, "BRIGHTEN [n] [SCREEN]"},
+    {32, "DAR", darken_command, kBrighten, "DARKEN [n] [SCREEN]"},
+    {33, "ENH", enhance_command, kEnhance,
      "ENHANCE TORVEK | CONVOLUTION n | EDGE n | LOG n | MEAN n | MEDIAN | POWER n | STAIR n | "
-     "SMEAR | UNSHARP [SCREEN]"},
-    {34, "SLA", not_implemented_command, kSlant, "SLANT [LEFT|RIGHT] [SCREEN]"},
+     "SMEAR | UNSHARP | SORT [SCREEN]"},
+    {34, "SLA", slant_command, kSlant, "SLANT [LEFT|RIGHT] [SCREEN]"},
     {35, "LOG", log_command, kLog, "LOG ON | OPEN [file] | OFF | CLOSE"},
     {36, "PER", not_implemented_command, kPerspective, "PERSPECTIVE [SL n] [SCR]"},
     {37, "COP", not_implemented_command, kCopy,
      "COPY buffer [FILE] | COPY source TO buffer [FILE]"},
     {38, "MER", not_implemented_command, kMerge,
      "MERGE buffer | MERGE source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]"},
-    {39, "MAS", not_implemented_command, kMask, "MASK [LO n] [HI n] [WITH n]"},
+    {39, "MAS", mask_command, kMask, "MASK [LO n] [HI n] [WITH n] [SCREEN]"},
     {40, "WIN", not_implemented_command, kWindow, "WINDOW [CANCEL] [L1 n] [L2 n] [S1 n] [S2 n]"},
     {41, "ROT", not_implemented_command, kRotate, "ROTATE n [SCREEN] [CLIP] [NOFILL]"},
 }};

@@ -287,6 +287,7 @@ inline constexpr HelpLine kBrighten[] = {
     {" "},
     {"n               amount to add or subtract, default 10 % of the range:"},
     {"                2 for a 16-colour display, 26 for a 256-colour display"},
+    {"SCReen          work on the whole screen"},
 };
 
 inline constexpr HelpLine kEnhance[] = {
@@ -302,6 +303,7 @@ inline constexpr HelpLine kEnhance[] = {
     {"STAir n         stair step n"},
     {"SMEar           smear filter"},
     {"UNSharp         unsharp mask"},
+    {"SORt            sort the palette by colour and brightness"},
     {"SCReen          work on the whole screen"},
 };
 
@@ -346,9 +348,10 @@ inline constexpr HelpLine kMerge[] = {
 inline constexpr HelpLine kMask[] = {
     {"MASk takes the following keywords:"},
     {" "},
-    {"LO n            lowest level kept"},
-    {"HI n            highest level kept"},
-    {"WITh n          level given to the masked pixels"},
+    {"LO n            replace the levels at or below n"},
+    {"HI n            replace the levels at or above n (LO goes first)"},
+    {"WITh n          the new level: default 0 with LO, the brightest with HI"},
+    {"SCReen          work on the whole screen"},
 };
 
 inline constexpr HelpLine kWindow[] = {

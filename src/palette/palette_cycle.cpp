@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "palette/palettes.h"
+
 namespace vx {
 
 namespace {
@@ -34,7 +36,7 @@ const PaletteColours& PaletteCycler::step() {
   const int n = n_;
   switch (mode_) {
     case CycleMode::kBlink:
-      std::reverse(copy_.begin(), copy_.begin() + n);
+      reverse_palette(copy_, n);
       break;
     case CycleMode::kBlinkFourTimes: {
       const int quarter = n / 4;

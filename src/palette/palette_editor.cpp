@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "palette/palettes.h"
+
 namespace vx {
 
 namespace {
@@ -147,7 +149,7 @@ bool PaletteEditor::press(KeyPress key) {
       break;
     case 'X':
     case 'x':
-      std::reverse(palette_.begin(), palette_.begin() + static_cast<long>(n));
+      reverse_palette(palette_, static_cast<int>(n));
       break;
     case 'S':
       std::rotate(palette_.begin(), palette_.begin() + static_cast<long>(n) - 1,

@@ -19,6 +19,11 @@ void fill_bar(Device& device, const std::vector<std::uint8_t>& line) {
 
 }  // namespace
 
+void reverse_palette(PaletteColours& palette, int colours) {
+  const auto n = static_cast<long>(std::clamp(colours, 0, static_cast<int>(palette.size())));
+  std::reverse(palette.begin(), palette.begin() + n);
+}
+
 void choose_pseudo_colour(Device& device, Palettes& palettes, int number) {
   if (number < 0 || number >= kPseudoColourTableCount) return;
   if (number != kGreyScaleTable) {

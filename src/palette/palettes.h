@@ -21,6 +21,10 @@ struct Palettes {
 // Numbers outside 0 … 11 do nothing.
 void choose_pseudo_colour(Device& device, Palettes& palettes, int number);
 
+// Entry k of the first `colours` entries goes to colours - 1 - k: the picture
+// turns into its negative (NEGATIVE, blinking, the editor's reversal).
+void reverse_palette(PaletteColours& palette, int colours);
+
 // Levels of one line of the palette bar showing n colours of the device.
 [[nodiscard]] std::vector<std::uint8_t> palette_bar_line(const Device& device, int n);
 [[nodiscard]] int palette_bar_first_line(const Device& device);

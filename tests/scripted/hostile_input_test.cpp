@@ -280,6 +280,32 @@ TEST(HostileInput, EveryDisplayTypeThenTheScreenCommands) {
   run.run(testing::kVga, "", "SET DISPLAY=");
 }
 
+// The commands that change the picture, on a picture and on the whole
+// screen, with absurd values for every keyword and areas smaller than any
+// filter's window.
+TEST(HostileInput, ProcessingCommandsOnAPicture) {
+  std::vector<std::string> lines = {"ENHANCE MED", "ENHANCE SME", "ENHANCE TOR",   "ENHANCE UNS",
+                                    "ENHANCE SOR", "NEGATIVE",    "SLANT",         "SLANT LEF",
+                                    "ROTATE 45",   "ROTATE 180",  "ROTATE 90 CLI", "WINDOW CAN",
+                                    "MASK WIT=3"};
+  for (const std::string& value : kBadValues) {
+    for (const char* key : {"MEA", "EDG", "CON", "LOG", "POW", "STA"})
+      lines.push_back(std::string("ENHANCE ") + key + "=" + value);
+    for (const char* key : {"LO", "HI", "WIT"})
+      lines.push_back(std::string("MASK HI ") + key + " " + value);
+    for (const char* word : {"BRIGHTEN ", "DARKEN ", "ROTATE "}) lines.push_back(word + value);
+    lines.push_back("ROTATE " + value + " CLI NOF");
+    for (const char* key : {"L1", "S1", "L2", "S2"})
+      lines.push_back(std::string("WINDOW L1=5 S1=5 L2=50 S2=50 ") + key + "=" + value);
+  }
+  HostileRun run;
+  for (const std::string& line : lines)
+    for (const char* image : {"SQUARE.IMG", "DOT.IMG", "WIDE.IMG", "TALL.IMG"}) {
+      run.run_lines(testing::kVga, image, {"DISPLAY NOP", line});
+      run.run_lines(testing::kVga320, image, {"DISPLAY NOP", line + " SCR"});
+    }
+}
+
 // Every command word of the table (but the ones that start a shell) with
 // texts no parser expects.
 TEST(HostileInput, BrokenTextsForEveryCommandWord) {

@@ -27,19 +27,24 @@ class ScriptedHost : public Host {
     keys_.push_back(keys::kExtended);
     keys_.push_back(scan_code);
   }
-  // Keys that key_waiting() reports while a command draws.
-  void press_during_drawing(int key) { waiting_keys_.push_back(key); }
+  // Keys that key_waiting() reports while a command draws, each after the
+  // given number of polls that found no key.
+  void press_during_drawing(int key, int after_polls = 0) {
+    waiting_keys_.push_back({key, after_polls});
+  }
   void move_mouse(int samples, int lines, bool left = false, bool right = false) {
     mouse_.push_back({samples, lines, left, right});
   }
 
   bool key_waiting() override {
-    if (!waiting_keys_.empty()) {
-      keys_.push_front(waiting_keys_.front());
-      waiting_keys_.pop_front();
-      return true;
+    if (waiting_keys_.empty()) return false;
+    if (waiting_keys_.front().polls_before > 0) {
+      --waiting_keys_.front().polls_before;
+      return false;
     }
-    return false;
+    keys_.push_front(waiting_keys_.front().key);
+    waiting_keys_.pop_front();
+    return true;
   }
   int read_key() override {
     if (keys_.empty()) throw QuitRequest{};
@@ -93,7 +98,11 @@ class ScriptedHost : public Host {
 
  private:
   std::deque<int> keys_;
-  std::deque<int> waiting_keys_;
+  struct WaitingKey {
+    int key = 0;
+    int polls_before = 0;
+  };
+  std::deque<WaitingKey> waiting_keys_;
   std::deque<MouseReading> mouse_;
   std::int64_t now_us_ = 0;
 };
