@@ -5,12 +5,11 @@
 
 #include "command/keywords.h"
 #include "command/program.h"
+#include "platform/key_press.h"
 
 namespace vx {
 
 namespace {
-
-constexpr int kCtrlQ = 17;
 
 // One side of a rectangle cut to 1 … limit.
 void clip(int& first, int& count, int limit) {
@@ -39,13 +38,7 @@ void ScreenAreaLines::write(int row, std::span<const std::uint8_t> levels) {
   write_screen_run(p_.device, p_.refresh, levels, area_.first_line + row, area_.first_sample);
 }
 
-bool ScreenAreaLines::stop_requested() {
-  if (!p_.host.key_waiting()) return false;
-  const int key = p_.host.read_key();
-  const bool extended = key == keys::kExtended;
-  if (extended) static_cast<void>(p_.host.read_key());
-  return extended || key != kCtrlQ;
-}
+bool ScreenAreaLines::stop_requested() { return key_stops_command(p_.host); }
 
 void apply_table_to_area(Program& p, const LevelTable& table) {
   const ScreenRect area = operation_area(p);
