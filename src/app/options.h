@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool strict = false;                 // the first error ends the run
   std::string screenshot_path;         // PNG written when the run ends
   std::vector<std::string> arguments;  // the first one is the start-up command's
 };

@@ -31,7 +31,7 @@ int run_with(Host& host, const Options& options) {
   // The program object is large; it lives on the heap for the run.
   auto program = std::make_unique<Program>(host);
   try {
-    return run_program(*program, options.arguments);
+    return run_program(*program, options.arguments, {options.strict});
   } catch (const FatalStop& stop) {
     // A second Ctrl-C while the fatal stop itself was cleaning up.
     std::printf("\n%s\n", stop.message.c_str());
@@ -48,7 +48,10 @@ int run_vantix(const Options& options) {
   int status = run_with(*host, options);
   if (!options.screenshot_path.empty()) {
     std::string failure = write_png(options.screenshot_path, host->last_frame());
-    if (!failure.empty()) std::fprintf(stderr, "vantix: %s\n", failure.c_str());
+    if (!failure.empty()) {
+      std::fprintf(stderr, "vantix: %s\n", failure.c_str());
+      if (status == 0) status = kFailedRunStatus;
+    }
   }
   std::fflush(stdout);
   std::fflush(stderr);

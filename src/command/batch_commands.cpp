@@ -47,6 +47,7 @@ void open_select_file(Program& p) {
   if (p.batch.select_file) return;
   p.messages.set_position(kSelectErrorLine, 1);
   p.messages.print("Error in opening Select file");
+  p.messages.note_error("Error in opening Select file");
 }
 
 void pause_batch(Program& p, const std::string& text) {
@@ -55,8 +56,8 @@ void pause_batch(Program& p, const std::string& text) {
     p.host.wait_ms(std::max(0, static_cast<int>(seconds.value)) * 1000);
     return;
   }
-  p.messages.print_on(MessageLine::kTop, "Pausing - Type any key to continue...");
-  (void)p.messages.wait_for_key();
+  p.messages.print_notice("Pausing - Type any key to continue...");
+  p.messages.wait_for_page_key();
 }
 
 // One level more than the limit ends the whole batch run; whether it did.

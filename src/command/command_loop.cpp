@@ -48,6 +48,7 @@ void unrecognised(Program& p) {
   }
   if (batch_only_line(line)) return;
   p.messages.print_on(MessageLine::kBottom, "INVALID! ");
+  p.messages.note_error("INVALID! " + line);
   p.host.bell();
   // Long enough to be read before the next prompt takes the line.
   p.present(true);
@@ -102,18 +103,29 @@ bool report_if_not_empty(Program& p, const std::string& text) {
   return true;
 }
 
-int run_program(Program& p, const std::vector<std::string>& arguments) {
+int run_program(Program& p, const std::vector<std::string>& arguments, RunRules rules) {
+  bool startup_failed = false;
+  bool stopped_at_error = false;
   try {
     try {
       start_up(p, arguments);
-      for (;;) {
+      startup_failed = p.messages.errors_shown() > 0;
+      stopped_at_error = startup_failed && rules.stop_at_first_error;
+      while (!stopped_at_error) {
+        const int errors_before = p.messages.errors_shown();
         int slot = run_one_cycle(p);
+        stopped_at_error = rules.stop_at_first_error && p.messages.errors_shown() > errors_before;
         if (slot == kExitSlot || slot == kQuitSlot) break;
       }
     } catch (const QuitRequest&) {
       p.command_line = "QUIT";
     }
-    return shut_down(p);
+    if (stopped_at_error) {
+      std::fprintf(stderr, "vantix: %s\n", p.messages.last_error().c_str());
+      p.command_line = "QUIT";
+    }
+    int status = shut_down(p);
+    return startup_failed || stopped_at_error ? kFailedRunStatus : status;
   } catch (const FatalStop& stop) {
     return fatal_stop(p, stop.message);
   } catch (const MemoryTagError& error) {

@@ -125,7 +125,7 @@ int run_in_text_mode(Program& p, int slot) {
     if (slot == kDirSlot) list_directory(p, argument);
     if (slot == kTypeSlot) type_file(p, argument);
     p.host.console_write("Type any key to continue:");
-    (void)p.messages.wait_for_key();
+    p.messages.wait_for_page_key();
     p.host.console_write("\n");
     return 0;
   }
@@ -177,7 +177,7 @@ void system_command(Program& p) {
   reopen_image(p, image);
   redraw_picture(p, picture);
   if (error_number == 0) {
-    p.messages.print_on(MessageLine::kTop, "Successful, executed program returned.");
+    p.messages.print_notice("Successful, executed program returned.");
   } else {
     p.messages.print_on(MessageLine::kTop, "DOS EXEC call failed.  Error is: ");
     p.messages.print_on(MessageLine::kSecondToLast, start_error_text(error_number));

@@ -26,7 +26,7 @@ class GraphicsFileMenuScreen : public FileMenuScreen {
     return answer;
   }
   void show_error(std::string_view text) override { p_.messages.print_on(MessageLine::kTop, text); }
-  void wait_key() override { (void)p_.messages.wait_for_key(); }
+  void wait_key() override { p_.messages.wait_for_page_key(); }
   bool spacer_line() override { return p_.device.type() != 0; }
 
  private:

@@ -34,7 +34,7 @@ void start_page(Program& p) {
 
 void page_pause(Program& p) {
   p.messages.print("Press any key to continue>>");
-  (void)p.messages.wait_for_key();
+  p.messages.wait_for_page_key();
   start_page(p);
 }
 

@@ -42,11 +42,19 @@ class LabelText {
 // Lists until the END line or the end of the file; false when the user quit.
 bool list_label(Program& p, LabelText& text) {
   int on_page = 0;
+  bool wrapped = false;
   while (auto line = text.next()) {
-    p.host.console_write(without_carriage_return(line->text) + (line->line_end ? "\n" : ""));
+    // A full piece ends its screen line, as the console wraps it: a FITS
+    // header is one card per line; the line end right after it adds nothing.
+    const bool full = !line->line_end && line->text.size() == kLabelPieceChars;
+    const bool end_of_wrapped = wrapped && line->text.empty() && line->line_end;
+    wrapped = full;
+    if (end_of_wrapped) continue;
+    p.host.console_write(without_carriage_return(line->text) +
+                         (line->line_end || full ? "\n" : ""));
     if (++on_page == kPageLines) {
       p.host.console_write("\n<< Hit Q to quit, or any other key to continue... >>\n");
-      KeyPress key = p.messages.wait_for_key();
+      KeyPress key = p.messages.wait_for_page_key();
       if (!key.extended && (key.code == 'Q' || key.code == 'q')) return false;
       p.host.console_write("\n");
       on_page = 0;
@@ -69,7 +77,7 @@ void label_command(Program& p) {
   LabelText text(p);
   if (list_label(p, text)) {
     p.host.console_write("\n<< Press any key to return to command line >>\n");
-    (void)p.messages.wait_for_key();
+    p.messages.wait_for_page_key();
   }
   return_to_picture(p, picture);
 }

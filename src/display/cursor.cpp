@@ -147,6 +147,7 @@ ScreenPoint interactive_cursor(Device& device, Host& host, MessageOutput& messag
     std::optional<KeyPress> key = cursor_step(device, host, messages, cursor, mouse_present, point);
     if (key && ends_cursor(*key)) break;
   }
+  host.key_dialogue_ended();
   cursor.screen_line = point.line;
   cursor.screen_sample = point.sample;
   return point;

@@ -97,6 +97,7 @@ void ask_selection(Program& p) {
                       "Select this image (Y=Yes N=No (default) Q=Quit) ?");
   p.present(true);
   const KeyPress key = read_key_press(p.host);
+  p.host.key_dialogue_ended();
   if (key.is('Y') || key.is('y')) {
     std::fprintf(p.batch.select_file.get(), "%s\n", p.units.current_file.c_str());
     std::fflush(p.batch.select_file.get());
@@ -192,7 +193,7 @@ void display_command(Program& p) {
   if (!draw_display_window(p, source, window, mapping, flip)) return;
   buffer_display.reset();
   p.present(true);
-  if (no_prompt) (void)read_key_press(p.host);
+  if (no_prompt) p.messages.wait_for_page_key();
   ask_selection(p);
 }
 

@@ -68,6 +68,7 @@ std::string MessageOutput::read_line(std::size_t max_chars, std::vector<std::str
     echo(buffer.substr(buffer.size() - 1));
   }
   sample_ = 1;
+  host_.line_entered(buffer);
   return buffer;
 }
 

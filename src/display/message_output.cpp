@@ -30,6 +30,20 @@ void MessageOutput::print(std::string_view text) {
 }
 
 void MessageOutput::print_on(MessageLine which, std::string_view text) {
+  if (which == MessageLine::kTop) note_error(text);
+  show_on(which, text);
+}
+
+void MessageOutput::print_notice(std::string_view text) { show_on(MessageLine::kTop, text); }
+
+void MessageOutput::note_error(std::string_view text) {
+  // Blanks only clear the line.
+  if (blank(text)) return;
+  ++errors_shown_;
+  last_error_ = text;
+}
+
+void MessageOutput::show_on(MessageLine which, std::string_view text) {
   if (!device_.graphics_active()) {
     write_console_line(text);
     return;
@@ -74,6 +88,12 @@ void MessageOutput::write_console_line(std::string_view text) {
 KeyPress MessageOutput::wait_for_key() {
   host_.present(device_.frame());
   return read_key_press(host_);
+}
+
+KeyPress MessageOutput::wait_for_page_key() {
+  if (host_.pages_wait()) return wait_for_key();
+  host_.present(device_.frame());
+  return {keys::kEnter, false};
 }
 
 }  // namespace vx

@@ -22,9 +22,16 @@ class MessageOutput {
  public:
   MessageOutput(Device& device, Host& host) : device_(device), host_(host) {}
 
-  void print(std::string_view text);                       // running message
-  void print_on(MessageLine line, std::string_view text);  // fixed message line
-  void print_at_position(std::string_view text);           // at the message position
+  void print(std::string_view text);  // running message
+  // A fixed message line; what goes on the top line is an error.
+  void print_on(MessageLine line, std::string_view text);
+  // The top line for news that is no error ("Image saved to file X").
+  void print_notice(std::string_view text);
+  // Counts an error shown elsewhere than on the top line ("INVALID!").
+  void note_error(std::string_view text);
+  [[nodiscard]] int errors_shown() const { return errors_shown_; }
+  [[nodiscard]] const std::string& last_error() const { return last_error_; }
+  void print_at_position(std::string_view text);  // at the message position
   // Reads a typed line with echo at the message position, at most max_chars.
   // With a history, Up and Down recall earlier lines as a shell does.
   [[nodiscard]] std::string read_line(std::size_t max_chars,
@@ -32,6 +39,9 @@ class MessageOutput {
 
   // Shows the screen and waits for one key (both codes of an extended key).
   [[nodiscard]] KeyPress wait_for_key();
+  // The same for the key that turns a page ("press any key"); when the host
+  // turns pages by itself, Enter without waiting.
+  KeyPress wait_for_page_key();
 
   void set_position(int line, int sample) {
     line_ = line;
@@ -46,6 +56,7 @@ class MessageOutput {
   struct Recall;
   [[nodiscard]] int normal_size() const;
   [[nodiscard]] int fixed_line(MessageLine which) const;
+  void show_on(MessageLine which, std::string_view text);
   void write_console_line(std::string_view text);
   void echo(std::string_view text);
   void replace_echo(std::string& buffer, std::string replacement, int start_sample);
@@ -55,6 +66,8 @@ class MessageOutput {
   int line_ = 0;
   int sample_ = 1;
   std::array<int, 3> widths_{};
+  int errors_shown_ = 0;
+  std::string last_error_;
 };
 
 }  // namespace vx

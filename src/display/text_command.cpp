@@ -60,21 +60,20 @@ void text_command(Program& p) {
     }
   }
 
-  if (at_line == 0 || at_sample == 0) {
-    if (no_prompt) {
-      p.messages.print_on(MessageLine::kBottom, std::string(80, ' '));
-    } else {
-      p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
-      ScreenPoint point =
-          interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
-      at_line = point.line;
-      at_sample = point.sample;
-    }
+  const bool placed = at_line != 0 && at_sample != 0;
+  if (!placed) {
+    // NOPROMPT leaves out the instructions only: the cursor still places the text.
+    if (!no_prompt) p.messages.print_on(MessageLine::kSecondToLast, kCursorInstructions);
+    ScreenPoint point =
+        interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
+    at_line = point.line;
+    at_sample = point.sample;
   }
   p.messages.set_position(at_line - p.device.text_sizes().normal, at_sample);
   p.messages.print_at_position(text);
   p.messages.set_position(p.messages.line(), at_sample);
-  if (no_prompt) static_cast<void>(p.messages.wait_for_key());
+  // Placed by the cursor, the text has had its key already.
+  if (no_prompt && placed) p.messages.wait_for_page_key();
 }
 
 }  // namespace vx

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "imagefile/record_unit.h"
+
 namespace vx {
 namespace {
 
@@ -112,7 +114,7 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
 
 GunzipResult open_maybe_compressed(const std::string& linux_path, std::string_view name) {
   OwnedFile file(std::fopen(linux_path.c_str(), "rb"));
-  if (!file) return {nullptr, "Error opening file : " + std::string(name)};
+  if (!file) return {nullptr, open_error_message(name, linux_path, errno)};
   std::array<std::uint8_t, 2> signature{};
   std::size_t got = std::fread(signature.data(), 1, signature.size(), file.get());
   if (!starts_with_gzip_signature(std::span(signature).first(got))) {

@@ -1,5 +1,6 @@
 #include "imagefile/record_unit.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,16 @@ std::int64_t file_size(std::FILE* file) {
 
 }  // namespace
 
+std::string open_error_message(std::string_view name, const std::string& linux_path,
+                               int error_number) {
+  struct stat status {};
+  if (error_number == 0 && ::stat(linux_path.c_str(), &status) != 0) error_number = errno;
+  if (error_number == 0 && S_ISDIR(status.st_mode)) error_number = EISDIR;
+  if (linux_path.empty()) error_number = ENOENT;
+  const char* reason = error_number != 0 ? std::strerror(error_number) : "Not an ordinary file";
+  return "Error opening file : " + std::string(name) + " (" + reason + ")";
+}
+
 bool is_cdrom_name(std::string_view path) {
   return path.size() >= 3 && upper_ascii(path[0]) == 'C' && upper_ascii(path[1]) == 'D' &&
          path[2] == ':';
@@ -70,16 +81,18 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   // /dev/null; anything else must be an ordinary file (a pipe could hang).
   bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
   bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && new_or_device));
-  if (!usable) return {"Error opening file : " + slot.name};
+  if (!usable) return {open_error_message(slot.name, linux_path, 0)};
   OwnedFile file;
+  int error_number = 0;
   if (writing) {
     file.reset(std::fopen(linux_path.c_str(), "wb"));
+    error_number = errno;
   } else {
     GunzipResult opened = open_maybe_compressed(linux_path, slot.name);
     if (!opened.message.empty()) return {opened.message};
     file = std::move(opened.file);
   }
-  if (!file) return {"Error opening file : " + slot.name};
+  if (!file) return {open_error_message(slot.name, linux_path, error_number)};
   if (writing) {
     // A large stream buffer turns the writer's small windows into few large writes.
     slot.stream_buffer = std::make_unique_for_overwrite<char[]>(kWriteStreamBytes);

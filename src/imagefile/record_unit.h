@@ -40,6 +40,10 @@ struct RecordReadResult {
 // a field does not convert or lies out of range.
 [[nodiscard]] bool cdrom_sector(std::string_view name, std::int64_t& sector);
 [[nodiscard]] bool is_cdrom_name(std::string_view path);
+// "Error opening file : NAME (reason)", the reason in the system's words;
+// error_number is the failed open's, or 0 for a file refused before opening.
+[[nodiscard]] std::string open_error_message(std::string_view name, const std::string& linux_path,
+                                             int error_number);
 
 class RecordUnits {
  public:

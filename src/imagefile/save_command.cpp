@@ -134,8 +134,7 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif,
       failed = target.as_target(message);
       p.messages.print_on(MessageLine::kTop, failed);
     }
-    if (k % 25 == 0)
-      p.messages.print_on(MessageLine::kTop, "Saved image line " + std::to_string(k));
+    if (k % 25 == 0) p.messages.print_notice("Saved image line " + std::to_string(k));
   }
   return failed;
 }
@@ -177,8 +176,11 @@ void save_command(Program& p) {
   std::string closed = close_image(p.units, 1);
   if (message.empty()) message = closed;
   if (message.empty()) message = target.commit();
-  p.messages.print_on(MessageLine::kTop, message.empty() ? "Image saved to file " + name.typed
-                                                         : target.as_target(message));
+  if (message.empty()) {
+    p.messages.print_notice("Image saved to file " + name.typed);
+  } else {
+    p.messages.print_on(MessageLine::kTop, target.as_target(message));
+  }
 }
 
 }  // namespace vx

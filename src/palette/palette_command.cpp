@@ -98,7 +98,7 @@ void edit_palette(Program& p) {
   while (editing) {
     p.device.load_palette(editor.palette());
     draw_palette_bar_with_marker(p.device, editor.edited(), editor.current());
-    p.messages.print_on(MessageLine::kTop, editor.status());
+    p.messages.print_notice(editor.status());
     p.present(true);
     bool acted = false;
     while (!acted) {
@@ -124,6 +124,7 @@ void edit_palette(Program& p) {
       if (acted && mouse) p.host.wait_ms(kEditPollMs);
     }
   }
+  p.host.key_dialogue_ended();
   erase_palette_bar(p.device);
   p.present(true);
 }
@@ -142,6 +143,7 @@ void cycle_palette(Program& p) {
     if (p.host.key_ends_wait()) {
       const KeyPress key = read_key_press(p.host);
       keep = key.is('S') || key.is('s');
+      p.host.key_dialogue_ended();
       break;
     }
     p.device.load_palette(cycler.step());

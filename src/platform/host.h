@@ -69,6 +69,14 @@ class Host {
   // there. Interactive front ends answer as key_waiting(); a script answers
   // yes when its next byte (or its end) is there, since that byte is the key.
   [[nodiscard]] virtual bool key_ends_wait() { return key_waiting(); }
+  // Whether "press any key" pages wait for their key. A script's bytes are
+  // its commands, so a headless run turns its pages without reading any.
+  [[nodiscard]] virtual bool pages_wait() { return true; }
+  // A dialogue driven by single keys (the cursor, palette editing) ended:
+  // a script drops what is left of the line that held its last key.
+  virtual void key_dialogue_ended() {}
+  // A line typed after a prompt was taken (headless echoes it in the transcript).
+  virtual void line_entered(std::string_view) {}
 
   // Mouse.
   [[nodiscard]] virtual bool mouse_present() = 0;

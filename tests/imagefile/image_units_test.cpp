@@ -257,7 +257,8 @@ TEST_F(ImageUnitsTest, DetachedImageLiesBesideTheLabel) {
   // A detached name that is missing is reported by the name the label gave it.
   scratch.write("data/img.dat", {});
   std::filesystem::remove(scratch.file("data/img.dat"));
-  EXPECT_EQ(open("D:\\DATA\\X.LBL").message, "Error opening file : D:\\DATA\\IMG.DAT");
+  EXPECT_EQ(open("D:\\DATA\\X.LBL").message,
+            "Error opening file : D:\\DATA\\IMG.DAT (No such file or directory)");
 }
 
 TEST_F(ImageUnitsTest, ImagesBeyond32767LinesAndSamplesAreRead) {
@@ -309,12 +310,13 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
     std::vector<std::uint8_t> bytes;
     bool create;
     std::string message;
+    std::string reason = {};  // after the path, for a file that cannot be opened
   };
   const Case cases[] = {
       {"EMPTY.IMG", {}, true, "Seek beyond end of file : "},
-      {"FOLDER.IMG", {}, false, "Error opening file : "},
-      {"MISSING.IMG", {}, false, "Error opening file : "},
-      {"PIPE.IMG", {}, false, "Error opening file : "},
+      {"FOLDER.IMG", {}, false, "Error opening file : ", " (Is a directory)"},
+      {"MISSING.IMG", {}, false, "Error opening file : ", " (No such file or directory)"},
+      {"PIPE.IMG", {}, false, "Error opening file : ", " (Not an ordinary file)"},
       {"PIPE.GIF", {}, false, "Error in opening GIF file"},
       {"PAST.IMG", testing::text_bytes(past_end), true,
        "Image data lies beyond the end of the file."},
@@ -329,7 +331,7 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
   };
   for (const Case& c : cases) {
     std::string path = c.create ? scratch.write(c.name, c.bytes) : scratch.file(c.name);
-    std::string expected = c.message.ends_with(": ") ? c.message + path : c.message;
+    std::string expected = c.message.ends_with(": ") ? c.message + path + c.reason : c.message;
     EXPECT_EQ(open(path).message, expected) << c.name;
     EXPECT_EQ(units.unit[0].mode, ' ') << c.name;
     EXPECT_EQ(allocator.total_held(), 0u) << c.name;
@@ -337,7 +339,7 @@ TEST_F(ImageUnitsTest, BadFilesGiveMessages) {
   if (::geteuid() != 0) {
     std::string locked = scratch.write("LOCKED.IMG", {1});
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    EXPECT_EQ(open(locked).message, "Error opening file : " + locked);
+    EXPECT_EQ(open(locked).message, "Error opening file : " + locked + " (Permission denied)");
   }
 }
 

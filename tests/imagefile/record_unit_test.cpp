@@ -89,8 +89,9 @@ TEST_F(RecordUnitsTest, WrittenRecordsLandAtTheirPlace) {
   EXPECT_EQ(back[256], 0xAB);
   // A unit opened for reading takes no writes.
   EXPECT_EQ(units.write(2, record, 0, 1), "Error writing to file : " + path);
-  EXPECT_EQ(units.open(0, scratch.file("NO/WHERE.DAT"), 'W').message,
-            "Error opening file : " + scratch.file("NO/WHERE.DAT"));
+  EXPECT_EQ(
+      units.open(0, scratch.file("NO/WHERE.DAT"), 'W').message,
+      "Error opening file : " + scratch.file("NO/WHERE.DAT") + " (No such file or directory)");
 }
 
 TEST_F(RecordUnitsTest, QuickLookBlocksReadAsOneRunOfData) {

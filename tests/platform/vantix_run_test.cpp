@@ -131,6 +131,62 @@ TEST(VantixRun, LastLineWithoutItsEndRuns) {
   EXPECT_NE(child.out.find("Error opening file : NOSUCH.IMG"), std::string::npos) << child.out;
 }
 
+TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
+  const std::string missing = ::testing::TempDir() + "vx_no_such_dir/none.img";
+  const std::string error = "Error opening file : " + missing + " (No such file or directory)";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string script;
+    int status;
+    std::string stderr_line;  // empty when nothing is expected there
+    bool help_ran;            // the HELP after the failing command
+  };
+  const Case cases[] = {
+      {"strict, failing FILE",
+       {"--headless", "--strict"},
+       "FILE " + missing + "\nHELP\nEXIT\n",
+       3,
+       "vantix: " + error + "\n",
+       false},
+      {"strict, unknown word",
+       {"--headless", "--strict"},
+       "ERASE\nXYZZY\nHELP\n",
+       3,
+       "vantix: INVALID! XYZZY\n",
+       false},
+      {"strict, no error", {"--headless", "--strict"}, "ERASE\nHELP\nEXIT\n", 0, "", true},
+      {"lenient, failing FILE", {"--headless"}, "FILE " + missing + "\nHELP\nEXIT\n", 0, "", true},
+      {"lenient, missing start-up image", {"--headless", missing}, "HELP\nEXIT\n", 3, "", true},
+      {"strict, missing start-up image",
+       {"--headless", "--strict", missing},
+       "HELP\nEXIT\n",
+       3,
+       "vantix: " + error + "\n",
+       false},
+      {"unwritable screenshot",
+       {"--headless", "--screenshot", ::testing::TempDir() + "vx_no_such_dir/x.png"},
+       "HELP\nEXIT\n",
+       3,
+       "vantix: Cannot write ",
+       true},
+  };
+  for (const Case& c : cases) {
+    ChildProcess child(c.arguments);
+    run_to_end(child, c.script);
+    EXPECT_EQ(child.status, c.status) << c.name << "\n" << child.out << child.err;
+    if (c.stderr_line.empty()) {
+      EXPECT_EQ(child.err, "") << c.name;
+    } else {
+      EXPECT_EQ(child.err.rfind(c.stderr_line, 0), 0U) << c.name << "\n" << child.err;
+    }
+    EXPECT_EQ(child.out.find("The following commands are available") != std::string::npos,
+              c.help_ran)
+        << c.name << "\n"
+        << child.out;
+  }
+}
+
 TEST(VantixRun, CtrlCIsTheFatalStop) {
   ChildProcess child({"--headless"});
   // The program shows its first message once it is running and waits for a key.

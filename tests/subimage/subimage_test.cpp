@@ -193,7 +193,8 @@ TEST(Subimage, MessagesEndTheProgram) {
   dir.write("OUT.IMG", earlier);
   ProgramRun unwritable = run_subimage(dir, "IN.IMG\nNODIR/OUT.IMG\n\n\n\n\n\n\n");
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_TRUE(unwritable.transcript.ends_with("\nError opening file : NODIR/OUT.IMG\n"))
+  EXPECT_TRUE(unwritable.transcript.ends_with(
+      "\nError opening file : NODIR/OUT.IMG (No such file or directory)\n"))
       << unwritable.transcript;
   EXPECT_EQ(read_file(dir.file("OUT.IMG")), earlier);
 }

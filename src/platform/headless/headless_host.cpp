@@ -42,7 +42,10 @@ int HeadlessHost::read_key() {
     std::optional<unsigned char> byte = next_byte();
     if (!byte) {
       // A last line without its line end is entered like any other.
-      if (!line_open_) throw QuitRequest{};
+      if (!line_open_) {
+        end_open_message();
+        throw QuitRequest{};
+      }
       line_open_ = false;
       return keys::kEnter;
     }
@@ -57,13 +60,35 @@ std::string HeadlessHost::read_console_line() {
   line_open_ = false;
   for (;;) {
     std::optional<unsigned char> byte = next_byte();
-    if (!byte) {
-      if (line.empty()) throw QuitRequest{};
+    if (!byte && line.empty()) {
+      end_open_message();
+      throw QuitRequest{};
+    }
+    if (!byte || *byte == '\n') {
+      line_entered(line);
       return line;
     }
-    if (*byte == '\n') return line;
     if (*byte != '\r') line.push_back(static_cast<char>(*byte));
   }
+}
+
+void HeadlessHost::key_dialogue_ended() {
+  while (line_open_) {
+    std::optional<unsigned char> byte = next_byte();
+    line_open_ = byte && *byte != '\n';
+  }
+}
+
+void HeadlessHost::line_entered(std::string_view text) {
+  if (message_open_ && !text.empty()) std::fputc(' ', stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  message_open_ = false;
+}
+
+void HeadlessHost::end_open_message() {
+  if (message_open_) std::fputc('\n', stdout);
+  message_open_ = false;
 }
 
 void HeadlessHost::wait_ms(int delay_ms) { sleep_ms(delay_ms); }
@@ -76,11 +101,13 @@ void HeadlessHost::present(const Frame& frame, bool) {
 void HeadlessHost::message_shown(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   if (end == std::string_view::npos) return;
+  end_open_message();
   std::fwrite(text.data(), 1, end + 1, stdout);
-  std::fputc('\n', stdout);
+  message_open_ = true;
 }
 
 void HeadlessHost::console_write(std::string_view text) {
+  end_open_message();
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 

@@ -17,9 +17,17 @@ namespace vx {
 
 class HeadlessHost : public Host {
  public:
+  HeadlessHost() = default;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+  ~HeadlessHost() override { end_open_message(); }
+
   [[nodiscard]] bool key_waiting() override;
   [[nodiscard]] int read_key() override;
   [[nodiscard]] bool key_ends_wait() override;
+  [[nodiscard]] bool pages_wait() override { return false; }
+  void key_dialogue_ended() override;
+  void line_entered(std::string_view text) override;
   [[nodiscard]] bool mouse_present() override { return false; }
   [[nodiscard]] MouseReading read_mouse() override { return {}; }
   [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
@@ -36,10 +44,14 @@ class HeadlessHost : public Host {
  private:
   // The next input byte; nothing at the end of input.
   [[nodiscard]] std::optional<unsigned char> next_byte();
+  // A shown message stays open until the next output, so that the line typed
+  // after a prompt joins it: "Command: FILE X".
+  void end_open_message();
 
   KeptFrame frame_;
   bool input_ended_ = false;
-  bool line_open_ = false;  // keys were read since the last line end
+  bool line_open_ = false;     // keys were read since the last line end
+  bool message_open_ = false;  // the last message awaits its line end
 };
 
 }  // namespace vx
