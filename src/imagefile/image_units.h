@@ -146,7 +146,7 @@ struct ImageGeometry {
                                                  std::string_view path, ImageGeometry geometry,
                                                  const PaletteColours& colour_map, int colours);
 // What open_image_for_writing says of a path whose file cannot be made.
-[[nodiscard]] std::string output_not_made_message(std::string_view path);
+[[nodiscard]] std::string output_not_made_message(std::string_view path, int error_number);
 [[nodiscard]] std::string read_samples(ImageUnits& units, int unit, std::int32_t line,
                                        std::int32_t first_sample, std::int32_t count,
                                        std::span<std::uint8_t> out);

@@ -63,9 +63,10 @@ std::string flush_buffer(ImageUnits& units, int unit) {
   return units.records.write(unit, bytes, d.buffer_start_record, d.records_held);
 }
 
-std::string output_not_made_message(std::string_view path) {
+std::string output_not_made_message(std::string_view path, int error_number) {
   return names_gif(path) ? "Error in opening GIF file"
-                         : "Error opening file : " + std::string(path);
+                         : "Error opening file : " + std::string(path) + " (" +
+                               std::strerror(error_number) + ")";
 }
 
 std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit,

@@ -101,6 +101,7 @@ void ReplacedFile::make_temporary() {
         continue;
       }
       if (errno == EEXIST) continue;
+      failure_ = errno;
       return;
     }
     if (replacing) (void)::fchmod(fd, existing.st_mode & (S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO));

@@ -8,6 +8,7 @@
 // gets those of any new file. A target that exists but is no regular file (a
 // device such as /dev/null) is written directly.
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class ReplacedFile {
   // Whether there is a file to write: not when the name stands for nothing (a
   // drive letter with no directory) or its directory takes no new file.
   [[nodiscard]] bool made() const { return !temporary_.empty(); }
+  // Why it was not made: the system's error number.
+  [[nodiscard]] int failure() const { return failure_; }
   // The file to write (a Linux path), empty unless made().
   [[nodiscard]] const std::string& temporary_path() const { return temporary_; }
   // Renames the temporary file over the target; a message when that fails.
@@ -41,6 +44,7 @@ class ReplacedFile {
   std::string temporary_;
   SignalRemoval removal_;
   bool committed_ = false;
+  int failure_ = ENOENT;
 };
 
 }  // namespace vx

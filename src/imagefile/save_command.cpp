@@ -167,7 +167,7 @@ void save_command(Program& p) {
                 p.units, p.allocator, 1, target.temporary_path(),
                 {area.lines, area.samples, gif ? level_bits(p.device.colours()) : area.sample_bits},
                 p.device.palette_in_force(), p.device.colours())
-          : output_not_made_message(name.typed);
+          : output_not_made_message(name.typed, target.failure());
   if (!message.empty()) {
     p.messages.print_on(MessageLine::kTop, target.as_target(message));
     return;

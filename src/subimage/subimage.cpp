@@ -48,7 +48,7 @@ class Session {
                                                {window.output_lines(), window.output_samples(),
                                                 image.sample_bits, image.unsigned_samples},
                                                {}, 0)
-                      : output_not_made_message(output);
+                      : output_not_made_message(output, target.failure());
     if (message.empty()) message = copy_window(units_, allocator_, window);
     std::string closed_in = close_image(units_, 0);
     std::string closed_out = close_image(units_, 1);
