@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "command/batch.h"
+#include "command/batch_commands.h"
 #include "command/program.h"
 #include "command/program_state.h"
 #include "imagefile/image_units.h"
