@@ -28,15 +28,6 @@ struct InflateEnd {
   void operator()(z_stream* stream) const { inflateEnd(stream); }
 };
 
-// The size the last member says it holds (modulo 2^32), which the whole
-// stream holds at least; 0 when it cannot be read.
-std::uint64_t stated_size(std::FILE* file) {
-  std::array<unsigned char, 4> tail{};
-  if (::fseeko(file, -4, SEEK_END) != 0 || std::fread(tail.data(), 1, 4, file) != 4) return 0;
-  return tail[0] | (std::uint64_t{tail[1]} << 8) | (std::uint64_t{tail[2]} << 16) |
-         (std::uint64_t{tail[3]} << 24);
-}
-
 bool write_all(int descriptor, const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
     ssize_t n = ::write(descriptor, bytes, count);
@@ -63,7 +54,8 @@ std::uint64_t gzip_output_limit() {
 
 GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std::uint64_t limit) {
   GunzipResult result;
-  if (stated_size(compressed) > limit) return {nullptr, too_large(name)};
+  // The trailer's size cannot be trusted (a file cut short ends in any bytes),
+  // so the bound is checked as the bytes come out.
   if (::fseeko(compressed, 0, SEEK_SET) != 0) return {nullptr, damaged(name)};
   int descriptor = ::memfd_create("vantix-gunzip", MFD_CLOEXEC);
   OwnedFile memory(descriptor >= 0 ? ::fdopen(descriptor, "w+b") : nullptr);

@@ -3,6 +3,7 @@
 // patterns, environment settings restored at the end of a test.
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +85,23 @@ inline std::string file_text(const std::string& path) {
 
 inline std::vector<std::uint8_t> text_bytes(const std::string& text) {
   return {text.begin(), text.end()};
+}
+
+// The bytes as one gzip member, written through zlib.
+inline std::vector<std::uint8_t> gzipped(const std::vector<std::uint8_t>& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
+                   Z_DEFAULT_STRATEGY) != Z_OK)
+    return {};
+  std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()));
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(finished ? stream.total_out : 0);
+  deflateEnd(&stream);
+  return out;
 }
 
 // A keyword label padded with blanks to label_bytes, then the image bytes.

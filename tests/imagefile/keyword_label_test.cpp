@@ -147,6 +147,26 @@ TEST(KeywordLabel, ByteOrderAndSignFromSampleType) {
   }
 }
 
+// Real labels write the column list without quotes as often as with them.
+TEST(KeywordLabel, SpectralColumnNamesWithOrWithoutQuotes) {
+  struct Case {
+    const char* column;
+    bool spectral;
+  };
+  for (const Case& c : {Case{"(WAVELENGTH, FLUX)", true}, Case{"(\"WAVELENGTH\", \"FLUX\")", true},
+                        Case{"\"(WAVELENGTH,FLUX)\"", true}, Case{"(POSITION,RADIANCE)", true},
+                        Case{"(FLUX, WAVELENGTH)", false}, Case{"FLUX", false}}) {
+    SCOPED_TRACE(c.column);
+    ScriptedDialogue dialogue;
+    ImageDescriptor d = parse_text(
+        image_object("^IMAGE = 4", {"LINES = 2", "LINE_SAMPLES = 400", "SAMPLE_BITS = 16",
+                                    std::string("COLUMN_NAME = ") + c.column}),
+        dialogue);
+    EXPECT_EQ(d.spectral_table_flag, c.spectral ? 0 : 1);
+    EXPECT_EQ(d.most_significant_first, c.spectral);
+  }
+}
+
 TEST(KeywordLabel, TablesAreNotImageObjects) {
   ScriptedDialogue dialogue;
   ImageDescriptor d =

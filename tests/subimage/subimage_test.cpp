@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "imagefile/gif_fixtures.h"
 #include "imagefile/image_fixtures.h"
 #include "imagefile/label_writer.h"
 
@@ -232,6 +233,63 @@ namespace vx {
 namespace {
 
 // Unsigned words above the signed range keep their meaning in the cut image.
+// A GIF, interlaced or not, a gzip-compressed image and a FITS image in an
+// extension are cut as the files mean them.
+TEST(Subimage, GifGzipAndFitsExtensionInputs) {
+  testing::ScratchDirectory dir;
+  const std::string window = "2\n3\n10\n8\n2\n1\n";  // lines 2, 4 ... 10; samples 3 to 10
+  auto cut = [&](const std::string& input) {
+    ProgramRun run = run_subimage(dir, input + "\nOUT.IMG\n" + window);
+    EXPECT_EQ(run.status, 0) << input << run.transcript;
+    return read_file(dir.file("OUT.IMG"));
+  };
+  testing::write_gif(dir.file("PLAIN.GIF"), 16, 19, false);
+  testing::write_gif(dir.file("LACED.GIF"), 16, 19, true);
+  Picture want = make_picture(5, 8, 8);
+  for (std::int32_t l = 1; l <= 5; ++l)
+    for (std::int32_t s = 1; s <= 8; ++s)
+      want.data[static_cast<std::size_t>((l - 1) * 8 + s - 1)] = testing::pixel(2 * l - 1, s + 1);
+  std::vector<std::uint8_t> plain = cut("PLAIN.GIF");
+  EXPECT_EQ(image_of(plain, want), want.data);
+  EXPECT_EQ(cut("LACED.GIF"), plain);
+
+  Picture in = make_picture(12, 10, 16);
+  dir.write("IN.IMG", labelled(in));
+  dir.write("IN.IMG.GZ", testing::gzipped(labelled(in)));
+  std::vector<std::uint8_t> unpacked = cut("IN.IMG");
+  EXPECT_EQ(cut("IN.IMG.GZ"), unpacked);
+  Picture window_of_in = expected_window(in, 2, 3, 10, 8, 2, 1);
+  EXPECT_EQ(image_of(unpacked, window_of_in), window_of_in.data);
+
+  // The same words as unsigned FITS data in an IMAGE extension: stored
+  // most significant byte first, offset by BZERO 32768.
+  auto cards = [](std::initializer_list<std::string> list) {
+    std::string text;
+    for (std::string c : list) text += c.append(80 - c.size(), ' ');
+    text += std::string("END").append(77, ' ');
+    text.resize((text.size() + 2879) / 2880 * 2880, ' ');
+    return text;
+  };
+  std::string fits = cards({"SIMPLE  = T", "BITPIX  = 8", "NAXIS   = 0", "EXTEND  = T"}) +
+                     cards({"XTENSION= 'IMAGE   '", "BITPIX  = 16", "NAXIS   = 2", "NAXIS1  = 10",
+                            "NAXIS2  = 12", "BZERO   = 32768", "PCOUNT  = 0", "GCOUNT  = 1"});
+  for (std::int32_t l = 1; l <= 12; ++l)
+    for (std::int32_t s = 1; s <= 10; ++s) {
+      std::uint32_t stored = value_at(l, s, 16) ^ 0x8000u;
+      fits += static_cast<char>(stored >> 8);
+      fits += static_cast<char>(stored & 0xFF);
+    }
+  dir.write("IN.FITS", std::vector<std::uint8_t>(fits.begin(), fits.end()));
+  std::vector<std::uint8_t> from_fits = cut("IN.FITS");
+  std::vector<std::uint8_t> label = build_label(5, 8, 16, 16, true);
+  ASSERT_GE(from_fits.size(), label.size() + window_of_in.data.size());
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(
+          from_fits.begin() + static_cast<std::ptrdiff_t>(label.size()),
+          from_fits.begin() + static_cast<std::ptrdiff_t>(label.size() + window_of_in.data.size())),
+      window_of_in.data);
+}
+
 TEST(Subimage, UnsignedSamplesStayUnsigned) {
   testing::ScratchDirectory dir;
   const std::uint16_t words[] = {1, 40000, 65535, 32768};

@@ -1,0 +1,77 @@
+#include "imagefile/gzip_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "imagefile/image_fixtures.h"
+
+namespace vx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Unpacked {
+  Bytes bytes;
+  std::string message;
+};
+
+Unpacked unpack(const testing::ScratchDirectory& dir, const Bytes& file, std::uint64_t limit) {
+  std::string path = dir.write("IN.GZ", file);
+  OwnedFile in(std::fopen(path.c_str(), "rb"));
+  GunzipResult result = gunzip_to_memory(in.get(), "IN.GZ", limit);
+  Unpacked out{{}, result.message};
+  if (result.file) {
+    int c = 0;
+    while ((c = std::fgetc(result.file.get())) != EOF)
+      out.bytes.push_back(static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+TEST(GzipInput, MembersPaddingAndDamage) {
+  testing::ScratchDirectory dir;
+  Bytes first(70000), second{'t', 'w', 'o'};
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = testing::pattern_byte(i);
+  Bytes one = testing::gzipped(first);
+  Bytes both = one;
+  Bytes more = testing::gzipped(second);
+  both.insert(both.end(), more.begin(), more.end());
+  Bytes padded = one;
+  padded.resize(padded.size() + 512, 0);
+  Bytes flipped = one;
+  flipped[one.size() / 2] ^= 0xFF;
+  Bytes joined = first;
+  joined.insert(joined.end(), second.begin(), second.end());
+  struct Case {
+    const char* what;
+    Bytes file;
+    Bytes want;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one member", one, first, ""},
+      {"two members", both, joined, ""},
+      {"zeros after the stream", padded, first, ""},
+      {"cut short", Bytes(one.begin(), one.begin() + 100), {}, "Damaged compressed file : IN.GZ"},
+      {"header only", Bytes(one.begin(), one.begin() + 10), {}, "Damaged compressed file : IN.GZ"},
+      {"a byte changed", flipped, {}, "Damaged compressed file : IN.GZ"},
+  };
+  for (const Case& c : cases) {
+    Unpacked got = unpack(dir, c.file, 1 << 20);
+    EXPECT_EQ(got.message, c.message) << c.what;
+    EXPECT_EQ(got.bytes, c.want) << c.what;
+  }
+}
+
+// A small file that inflates to far more than the bound stops at the bound.
+TEST(GzipInput, OutputBeyondTheBoundIsRefused) {
+  testing::ScratchDirectory dir;
+  Bytes bomb = testing::gzipped(Bytes(16 << 20, 0));
+  ASSERT_LT(bomb.size(), 30000u);
+  EXPECT_EQ(unpack(dir, bomb, 1 << 20).message, "Uncompressed file too large for memory : IN.GZ");
+}
+
+}  // namespace
+}  // namespace vx
