@@ -1,9 +1,13 @@
 #include "command/batch_commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "command/keywords.h"
 #include "command/text_lines.h"
+#include "platform/paths.h"
 
 namespace vx {
 
@@ -12,6 +16,17 @@ namespace {
 constexpr std::size_t kLabelLineMax = 79;
 constexpr int kDelayMs = 500;
 constexpr int kSelectErrorLine = 14;
+
+// Whether an open batch level reads the file at this path.
+bool read_by_batch(const BatchState& batch, const std::string& linux_path) {
+  struct stat named {};
+  if (::stat(linux_path.c_str(), &named) != 0) return false;
+  return std::any_of(batch.stack.begin(), batch.stack.end(), [&](const OwnedFile& level) {
+    struct stat read {};
+    return ::fstat(::fileno(level.get()), &read) == 0 && read.st_dev == named.st_dev &&
+           read.st_ino == named.st_ino;
+  });
+}
 
 // A labelled file starts after its END line; any other file at its first line.
 void skip_label_if_any(std::FILE* file) {
@@ -127,6 +142,10 @@ void log_command(Program& p) {
     if (!open.present()) return;
     name = open.value;
   }
+  // A log replayed with BATCH begins by opening itself again: the new log is
+  // a new file, and the batch level reads on in the one it opened.
+  const std::string path = resolve_path(name);
+  if (read_by_batch(p.batch, path)) std::remove(path.c_str());
   OwnedFile file = open_text(name, "w");
   if (!file) {
     p.messages.print_on(MessageLine::kTop, "Couldn't open log file");

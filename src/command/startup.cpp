@@ -34,12 +34,14 @@ void draw_title_screen(Program& p) {
 }
 
 void run_startup_command(Program& p, const std::string& argument) {
-  std::size_t dot = argument.find('.');
-  if (dot == std::string::npos) {
+  // The kind is the file name's: a dot in a directory name ("./", "v1.0/") says nothing.
+  const std::size_t name_start = argument.find_last_of("/\\");
+  const std::size_t dot = argument.rfind('.');
+  if (dot == std::string::npos || (name_start != std::string::npos && dot < name_start)) {
     p.messages.print_on(MessageLine::kTop, "Illegal command line entry");
     return;
   }
-  std::string extension = to_upper_ascii(argument.substr(dot + 1, 3));
+  std::string extension = to_upper_ascii(argument.substr(dot + 1));
   std::string word = "FILE ";
   if (extension == "MNU") word = "MENU ";
   if (extension == "CMD" || extension == "BAT") word = "BATCH ";

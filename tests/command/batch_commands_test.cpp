@@ -65,6 +65,17 @@ TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
   EXPECT_FALSE(session.program.batch.log_on());
 }
 
+TEST(Batch, ReplayedLogRunsWholeAndWritesItselfAgain) {
+  ScratchWorkingDirectory dir;
+  std::string log = "LOG ON\n";
+  for (int i = 2; i <= 400; ++i) log += "DONE " + std::to_string(i) + "\n";
+  dir.write("VANTIX.LOG", log);
+  CommandSession session;
+  session.run({"BATCH VANTIX.LOG", "LOG OFF"});
+  // Every line ran and was logged again, then the end of the level.
+  EXPECT_EQ(dir.read("VANTIX.LOG"), log + "DONE\n");
+}
+
 TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
   ScratchWorkingDirectory dir;
   CommandSession session;

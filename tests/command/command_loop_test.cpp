@@ -122,6 +122,8 @@ TEST(CommandLoop, ArgumentExtensionChoosesMenuBatchOrFile) {
   dir.write("pick.mnu", "A.IMG\n");
   dir.write("RUN.BAT", "DONE FROM BAT\n");
   dir.write("run.Cmd", "DONE FROM CMD\n");
+  dir.write("v1.0/deep.cmd", "DONE FROM DEEP\n");
+  dir.write("v1.0/image", "");
   struct Case {
     const char* argument;
     const char* shown;
@@ -129,7 +131,12 @@ TEST(CommandLoop, ArgumentExtensionChoosesMenuBatchOrFile) {
       {"pick.mnu", "Menu Selection"},
       {"RUN.bat", "DONE FROM BAT"},
       {"run.Cmd", "DONE FROM CMD"},
-      {"../up.cmd", "Error opening file : ../up.cmd"},  // the first dot decides: FILE
+      // The extension of the file name decides, not a dot in its directories.
+      {"./run.Cmd", "DONE FROM CMD"},
+      {"v1.0/deep.cmd", "DONE FROM DEEP"},
+      {"../up.cmd", "File not found."},
+      {"v1.0/image", "Illegal command line entry"},
+      {"pick.mnu.img", "Error opening file : pick.mnu.img"},
   };
   for (const auto& c : cases) {
     Session run;

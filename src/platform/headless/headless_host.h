@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/kept_frame.h"
+#include "platform/terminal_bell.h"
 
 namespace vx {
 
@@ -35,7 +36,7 @@ class HeadlessHost : public Host {
   void present(const Frame& frame, bool force = false) override;
   void set_graphics(bool) override {}
   void message_shown(std::string_view text) override;
-  void bell() override {}
+  void bell() override { ring_terminal_bell(); }
   void console_write(std::string_view text) override;
   [[nodiscard]] std::string read_console_line() override;
 

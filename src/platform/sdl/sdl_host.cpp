@@ -14,6 +14,7 @@
 #include "platform/kept_frame.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/text_console.h"
+#include "platform/terminal_bell.h"
 #include "support/stops.h"
 
 namespace vx {
@@ -78,7 +79,7 @@ class SdlHost final : public Host {
   void present(const Frame& frame, bool force = false) override;
   void set_graphics(bool active) override;
   void message_shown(std::string_view) override {}
-  void bell() override {}
+  void bell() override { ring_terminal_bell(); }
   void console_write(std::string_view text) override;
   [[nodiscard]] std::string read_console_line() override;
   [[nodiscard]] Frame last_frame() const override { return graphics_.view(); }
