@@ -16,14 +16,45 @@ namespace {
 
 constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
+// What is said of a value below 1 or above the highest allowed; empty when it fits.
+std::string out_of_range(std::string_view what, std::int32_t value, std::int32_t highest) {
+  if (value >= 1 && value <= highest) return {};
+  return std::string(what) + (highest == kNoLimit
+                                  ? " must be 1 or more."
+                                  : " must be from 1 to " + std::to_string(highest) + ".");
+}
+
 class Session {
  public:
   Session(std::istream& in, std::ostream& out) : out_(out), console_(in, out) {
     units_.memory_switch = false;
   }
 
+  // The console dialogue.
   int run() {
     std::string input = console_.ask("Input image : ");
+    if (int failed = open_input(input)) return failed;
+    const UnitDescriptor& image = units_.unit[0];
+    out_ << "Lines : " << image.lines << "   Samples : " << image.samples
+         << "   Sample_bits : " << image.sample_bits << '\n';
+    if (std::string planes = planes_notice(units_.descriptor); !planes.empty())
+      out_ << planes << '\n';
+    std::string output = console_.ask("Output image : ");
+    return cut(output, ask_window(image));
+  }
+
+  // A cut asked for on the command line: the same checks, without questions.
+  int run(const SubimageRequest& request) {
+    if (int failed = open_input(request.input)) return failed;
+    std::string refused;
+    SubimageWindow window = requested_window(request, units_.unit[0], refused);
+    if (!refused.empty()) return fail(refused);
+    return cut(request.output, window);
+  }
+
+ private:
+  // 0 once unit 0 holds an image with lines and samples, else the exit status.
+  int open_input(const std::string& input) {
     OpenResult opened =
         open_image_for_reading(units_, allocator_, store_, 0, input, label_reading());
     if (opened.no_cdrom) {
@@ -34,12 +65,12 @@ class Session {
     if (opened.compressed) return 1;
     const UnitDescriptor& image = units_.unit[0];
     if (image.lines < 1 || image.samples < 1) return fail("No lines in image");
-    out_ << "Lines : " << image.lines << "   Samples : " << image.samples
-         << "   Sample_bits : " << image.sample_bits << '\n';
-    if (std::string planes = planes_notice(units_.descriptor); !planes.empty())
-      out_ << planes << '\n';
-    std::string output = console_.ask("Output image : ");
-    SubimageWindow window = ask_window(image);
+    return 0;
+  }
+
+  // Writes the window of unit 0 to the output; the exit status.
+  int cut(const std::string& output, const SubimageWindow& window) {
+    const UnitDescriptor& image = units_.unit[0];
     std::string beyond = window_past_end_of_file(units_, window);
     if (!beyond.empty()) return fail(beyond);
     ReplacedFile target(output);
@@ -57,7 +88,6 @@ class Session {
     return message.empty() ? 0 : fail(target.as_target(message));
   }
 
- private:
   // Labels read here have no derived geometry; questions go to the console.
   LabelReading label_reading() {
     LabelReading reading;
@@ -82,12 +112,31 @@ class Session {
     for (;;) {
       std::int32_t value = fallback;
       if (!parse_label_integer(console_.ask(prompt), value)) value = fallback;
-      if (value >= 1 && value <= highest) return value;
-      out_ << what
-           << (highest == kNoLimit ? " must be 1 or more."
-                                   : " must be from 1 to " + std::to_string(highest) + ".")
-           << '\n';
+      std::string refused = out_of_range(what, value, highest);
+      if (refused.empty()) return value;
+      out_ << refused << '\n';
     }
+  }
+
+  // The window the command line gives, checked and cut as the dialogue does;
+  // refused names the first value out of range.
+  static SubimageWindow requested_window(const SubimageRequest& r, const UnitDescriptor& image,
+                                         std::string& refused) {
+    SubimageWindow w;
+    w.first_line = r.first_line.value_or(1);
+    w.first_sample = r.first_sample.value_or(1);
+    w.lines = r.lines.value_or(image.lines);
+    w.samples = r.samples.value_or(image.samples);
+    refused = out_of_range("Starting line", w.first_line, image.lines);
+    if (refused.empty()) refused = out_of_range("Starting sample", w.first_sample, image.samples);
+    w.lines = std::min(w.lines, image.lines - w.first_line + 1);
+    w.samples = std::min(w.samples, image.samples - w.first_sample + 1);
+    w.line_factor = r.line_step;
+    w.sample_factor = r.sample_step;
+    if (refused.empty()) refused = out_of_range("Line subsampling factor", w.line_factor, w.lines);
+    if (refused.empty())
+      refused = out_of_range("Sample subsampling factor", w.sample_factor, w.samples);
+    return w;
   }
 
   SubimageWindow ask_window(const UnitDescriptor& image) {
@@ -120,20 +169,29 @@ class Session {
   ImageUnits units_;
 };
 
-}  // namespace
-
-int run_subimage(std::istream& in, std::ostream& out) {
+// Memory that cannot be had ends the run like any other error, and the
+// output written so far is removed on the way out.
+template <typename Run>
+int run_session(std::istream& in, std::ostream& out, Run run) {
   Session session(in, out);
-  // Memory that cannot be had ends the run like any other error, and the
-  // output written so far is removed on the way out.
   try {
-    return session.run();
+    return run(session);
   } catch (const FatalStop& stop) {
     out << stop.message << (stop.message.ends_with('\n') ? "" : "\n");
   } catch (const std::bad_alloc&) {
     out << "Insufficient memory" << '\n';
   }
   return 1;
+}
+
+}  // namespace
+
+int run_subimage(std::istream& in, std::ostream& out) {
+  return run_session(in, out, [](Session& session) { return session.run(); });
+}
+
+int run_subimage(const SubimageRequest& request, std::istream& in, std::ostream& out) {
+  return run_session(in, out, [&](Session& session) { return session.run(request); });
 }
 
 }  // namespace vx

@@ -392,3 +392,88 @@ TEST(Subimage, HostileLineSizesEndWithAMessageAndNoOutput) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// subimage run with words after its name; standard error is the transcript.
+ProgramRun run_subimage_with(const testing::ScratchDirectory& dir, const std::string& words) {
+  std::string command = "cd '" + dir.path() + "' && '" VX_BINARY_DIR "/subimage' " + words +
+                        " < /dev/null > out.txt 2> errors.txt";
+  int status = std::system(command.c_str());
+  std::vector<std::uint8_t> errors = read_file(dir.file("errors.txt"));
+  return {WEXITSTATUS(status), std::string(errors.begin(), errors.end())};
+}
+
+TEST(Subimage, CommandLineCutsAsTheDialogueDoes) {
+  struct Case {
+    std::int32_t bits, lines, samples;
+    std::string options;
+    std::string answers;  // the same cut through the dialogue
+  };
+  const std::vector<Case> cases{
+      {8, 40, 50, "", "\n\n\n\n\n\n"},
+      {8, 40, 50, "--window 5 7 20 30", "5\n7\n20\n30\n\n\n"},
+      {8, 40, 50, "--step 2 3", "\n\n\n\n2\n3\n"},
+      {16, 40, 50, "--step 3 2 --window 2 4 100 100", "2\n4\n100\n100\n3\n2\n"},
+      {4, 9, 11, "--window 2 2 8 10 --step 2 3", "2\n2\n8\n10\n2\n3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, " + c.options);
+    testing::ScratchDirectory dir;
+    dir.write("IN.IMG", labelled(make_picture(c.lines, c.samples, c.bits)));
+    ProgramRun asked = run_subimage(dir, "IN.IMG\nASKED.IMG\n" + c.answers);
+    ASSERT_EQ(asked.status, 0) << asked.transcript;
+    ProgramRun given = run_subimage_with(dir, "IN.IMG GIVEN.IMG " + c.options);
+    ASSERT_EQ(given.status, 0) << given.transcript;
+    EXPECT_EQ(given.transcript, "");
+    std::vector<std::uint8_t> written = read_file(dir.file("GIVEN.IMG"));
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, read_file(dir.file("ASKED.IMG")));
+  }
+}
+
+TEST(Subimage, CommandLineMistakesGiveUsageAndStatusTwo) {
+  testing::ScratchDirectory dir;
+  dir.write("IN.IMG", labelled(make_picture(10, 10, 8)));
+  for (const char* words :
+       {"IN.IMG", "IN.IMG OUT.IMG EXTRA.IMG", "--window 1 1 5 5", "IN.IMG OUT.IMG --window 1 1 5",
+        "IN.IMG OUT.IMG --window 1 1 0 5", "IN.IMG OUT.IMG --step 2 x",
+        "IN.IMG OUT.IMG --step -1 1", "IN.IMG OUT.IMG --bogus"}) {
+    ProgramRun run = run_subimage_with(dir, words);
+    EXPECT_EQ(run.status, 2) << words;
+    EXPECT_EQ(run.transcript.rfind("subimage: ", 0), 0U) << words << "\n" << run.transcript;
+    EXPECT_NE(run.transcript.find("Usage: subimage"), std::string::npos) << words;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.IMG"))) << words;
+  }
+  for (const char* words : {"--help", "--version"}) {
+    ProgramRun run = run_subimage_with(dir, words);
+    EXPECT_EQ(run.status, 0) << words;
+    EXPECT_EQ(run.transcript, "") << words;
+    std::vector<std::uint8_t> out = read_file(dir.file("out.txt"));
+    EXPECT_NE(std::string(out.begin(), out.end()).find("subimage"), std::string::npos) << words;
+  }
+}
+
+TEST(Subimage, CommandLineValuesOutsideTheImageEndWithTheDialoguesMessage) {
+  testing::ScratchDirectory dir;
+  dir.write("IN.IMG", labelled(make_picture(10, 12, 8)));
+  struct Case {
+    const char* options;
+    const char* message;
+  } cases[] = {
+      {"--window 11 1 5 5", "Starting line must be from 1 to 10.\n"},
+      {"--window 1 13 5 5", "Starting sample must be from 1 to 12.\n"},
+      {"--window 8 1 5 5 --step 4 1", "Line subsampling factor must be from 1 to 3.\n"},
+      {"--step 1 13", "Sample subsampling factor must be from 1 to 12.\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = run_subimage_with(dir, std::string("IN.IMG OUT.IMG ") + c.options);
+    EXPECT_EQ(run.status, 1) << c.options;
+    EXPECT_EQ(run.transcript, c.message) << c.options;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.IMG"))) << c.options;
+  }
+}
+
+}  // namespace
+}  // namespace vx
