@@ -26,7 +26,11 @@ struct InputRun {
 
 InputRun input_run(const ImageUnits& units, const SubimageWindow& window) {
   const std::int32_t bits = units.unit[0].sample_bits;
-  const std::int32_t skipped = bits < 8 ? (window.first_sample - 1) * bits % 8 / bits : 0;
+  // Sizes no conversion takes are refused when the output is opened.
+  const bool packed = usable_sample_bits(bits) && bits < 8;
+  const auto skipped = static_cast<std::int32_t>(
+      packed ? (std::int64_t{window.first_sample} - 1) * bits % 8 / bits : 0);
+  // No more than the samples before the window: the sum stays in range.
   return {skipped, window.samples + skipped};
 }
 
