@@ -9,8 +9,10 @@
 #include "display/display_window.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/gif_bridge.h"
+#include "imagefile/png_writer.h"
 #include "imagefile/replaced_file.h"
 #include "imagefile/sample_conversion.h"
+#include "platform/ascii_case.h"
 
 namespace vx {
 namespace {
@@ -93,9 +95,16 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
   area.first_line = get_integer(keywords, "SL", 1).value;
   area.first_sample = get_integer(keywords, "SS", 1).value;
   const UnitDescriptor& image = p.units.unit[0];
+  // A zoomed picture may reach past the image's own size: the default covers it.
+  const DisplayedArea& shown = p.view.area;
+  const bool zoomed = shown.zoom > 1 && shown.lines > 0 && shown.samples > 0;
+  const std::int32_t extent_lines =
+      zoomed ? std::max(image.lines, shown.first_line + shown.lines - 1) : image.lines;
+  const std::int32_t extent_samples =
+      zoomed ? std::max(image.samples, shown.first_sample + shown.samples - 1) : image.samples;
   auto lines =
-      static_cast<std::int16_t>(std::min(p.device.lines(), image.lines) - area.first_line + 1);
-  auto samples = static_cast<std::int16_t>(std::min(p.device.samples(), image.samples) -
+      static_cast<std::int16_t>(std::min(p.device.lines(), extent_lines) - area.first_line + 1);
+  auto samples = static_cast<std::int16_t>(std::min(p.device.samples(), extent_samples) -
                                            area.first_sample + 1);
   area.lines = get_integer(keywords, "NL", lines).value;
   area.samples = get_integer(keywords, "NS", samples).value;
@@ -139,6 +148,39 @@ std::string write_screen_lines(Program& p, const SaveArea& area, bool gif,
   return failed;
 }
 
+// A labelled image or a GIF of the area, through unit 1.
+std::string write_image(Program& p, const SaveArea& area, bool gif, const ReplacedFile& target) {
+  std::string message = open_image_for_writing(
+      p.units, p.allocator, 1, target.temporary_path(),
+      {area.lines, area.samples, gif ? level_bits(p.device.colours()) : area.sample_bits},
+      p.device.palette_in_force(), p.device.colours());
+  if (!message.empty()) return message;
+  message = write_screen_lines(p, area, gif, target);
+  std::string closed = close_image(p.units, 1);
+  return message.empty() ? closed : message;
+}
+
+bool names_png(std::string_view name) {
+  return name.size() >= 4 && same_ignoring_case(name.substr(name.size() - 4), ".PNG");
+}
+
+// The area's levels as the indices of a PNG with the palette in force, so
+// that reading it back gives the very levels of the screen.
+std::string write_png_area(Program& p, const SaveArea& area, const std::string& path) {
+  if (area.lines < 1 || area.samples < 1) return "Line off image";
+  const auto samples = static_cast<std::size_t>(area.samples);
+  const std::size_t bytes = samples * static_cast<std::size_t>(area.lines);
+  Block levels = take_block_or_stop(p.allocator, bytes, "IMAGEIO", __LINE__,
+                                    "Not enough memory for linebuf save.\n");
+  for (std::int32_t k = 0; k < area.lines; ++k) {
+    p.device.read_run(std::span(levels.data() + static_cast<std::size_t>(k) * samples, samples),
+                      area.first_line + k, area.first_sample);
+  }
+  Frame picture{std::span<const std::uint8_t>(levels.data(), bytes), area.samples, area.lines,
+                &p.device.palette_in_force()};
+  return write_indexed_png(path, picture, p.device.colours());
+}
+
 }  // namespace
 
 void save_command(Program& p) {
@@ -158,23 +200,12 @@ void save_command(Program& p) {
   }
   if (p.refresh.active()) redraw_bottom_from_refresh(p);
   SaveArea area = save_area(p, keywords);
-  const bool gif = names_gif(name.typed);
   // The file is written beside its target and only replaces it when complete.
   ReplacedFile target(name.typed);
-  std::string message =
-      target.made()
-          ? open_image_for_writing(
-                p.units, p.allocator, 1, target.temporary_path(),
-                {area.lines, area.samples, gif ? level_bits(p.device.colours()) : area.sample_bits},
-                p.device.palette_in_force(), p.device.colours())
-          : output_not_made_message(name.typed, target.failure());
-  if (!message.empty()) {
-    p.messages.print_on(MessageLine::kTop, target.as_target(message));
-    return;
-  }
-  message = write_screen_lines(p, area, gif, target);
-  std::string closed = close_image(p.units, 1);
-  if (message.empty()) message = closed;
+  std::string message = !target.made() ? output_not_made_message(name.typed, target.failure())
+                        : names_png(name.typed)
+                            ? write_png_area(p, area, target.temporary_path())
+                            : write_image(p, area, names_gif(name.typed), target);
   if (message.empty()) message = target.commit();
   if (message.empty()) {
     p.messages.print_notice("Image saved to file " + name.typed);

@@ -8,6 +8,7 @@
 #include "command/command_loop.h"
 #include "imagefile/image_fixtures.h"
 #include "imagefile/label_writer.h"
+#include "platform/png_read.h"
 #include "support/scripted_host.h"
 
 namespace vx {
@@ -95,6 +96,71 @@ TEST(SaveCommand, SavedFileOpensWithTheScreenLevels) {
       }
     }
   }
+}
+
+// Saves to a PNG and checks that the area's levels as they stood before (the
+// message of the save is drawn afterwards) are its indices, and that its
+// palette is the palette in force.
+void expect_png_of_screen(Viewer& v, const std::string& command, const std::string& path,
+                          int first_line, int first_sample, int lines, int samples) {
+  const std::vector<std::uint8_t> screen(v.p.device.frame().levels.begin(),
+                                         v.p.device.frame().levels.end());
+  execute_command_line(v.p, command);
+  EXPECT_TRUE(v.host.shown("Image saved to file " + path));
+  testing::IndexedPicture png = testing::read_indexed_png(path);
+  ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE) << path;
+  EXPECT_EQ(png.bit_depth, 8);
+  ASSERT_EQ(png.width, samples);
+  ASSERT_EQ(png.height, lines);
+  int wrong = 0;
+  for (int l = 0; l < lines; ++l)
+    for (int s = 0; s < samples; ++s)
+      wrong += png.indices[static_cast<std::size_t>(l * samples + s)] !=
+               screen[static_cast<std::size_t>((first_line + l - 1) * v.p.device.samples() +
+                                               first_sample + s - 1)];
+  EXPECT_EQ(wrong, 0);
+  ASSERT_EQ(png.palette.size(), static_cast<std::size_t>(v.p.device.colours()));
+  for (std::size_t i = 0; i < png.palette.size(); ++i) {
+    const Rgb& colour = v.p.device.palette_in_force()[i];
+    EXPECT_EQ((Rgb{png.palette[i].red, png.palette[i].green, png.palette[i].blue}), colour) << i;
+  }
+}
+
+TEST(SaveCommand, PngHoldsTheScreenLevelsAndThePaletteInForce) {
+  struct Case {
+    int display_type;
+    std::string keywords;
+    int sl, ss, lines, samples;
+    const char* name;
+  };
+  const std::vector<Case> cases{
+      {4, "", 1, 1, 150, 100, "Levels.PNG"},                          // 320 x 200 x 256
+      {3, "", 1, 1, 150, 100, "sixteen.png"},                         // 640 x 480 x 16
+      {4, "SL 10 SS 5 NL 20 NS 30 BP 1", 10, 5, 20, 30, "part.Png"},  // BP has no say
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viewer v(c.display_type);
+    v.open(150, 100);
+    v.draw();
+    // A palette of the user's own, so that the default could not pass for it.
+    PaletteColours palette = v.p.device.palette_in_force();
+    for (std::size_t i = 0; i < palette.size(); ++i)
+      palette[i] = {static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3), 77};
+    v.p.device.load_palette(palette);
+    std::string path = v.scratch.file(c.name);
+    expect_png_of_screen(v, "SAVE " + path + " " + c.keywords, path, c.sl, c.ss, c.lines,
+                         c.samples);
+  }
+}
+
+TEST(SaveCommand, DefaultAreaCoversAZoomedPicture) {
+  Viewer v(4);  // 320 x 200
+  v.open(40, 30);
+  execute_command_line(v.p, "DISPLAY ZOOM 4");
+  std::string path = v.scratch.file("ZOOMED.PNG");
+  // 40 x 30 shown four times as large; the screen's edge cuts nothing here.
+  expect_png_of_screen(v, "SAVE " + path, path, 1, 1, 160, 120);
 }
 
 TEST(SaveCommand, SavedFilesAreReadableByOthersAsTheUmaskAllows) {

@@ -1,4 +1,4 @@
-#include "platform/headless/png_writer.h"
+#include "imagefile/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
