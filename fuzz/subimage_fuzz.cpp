@@ -1,35 +1,65 @@
 // Any bytes as a whole subimage run: what comes before the first NUL byte
 // answers the questions after the two file names (the window, the factors,
 // and the geometry of a file without a label), the rest is the input image.
-// The output is written beside it and removed afterwards.
+// The run works in a scratch directory, emptied after each input; answers
+// lose their path separators, so any name they give stays inside it.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "subimage/subimage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+  fs::path path;
+  ~Scratch() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(path, ignored);
+  }
+};
+
+const fs::path& scratch() {
+  static const Scratch made{[] {
+    fs::path where = fs::temp_directory_path() / ("vx_subimage_fuzz_" + std::to_string(::getpid()));
+    fs::create_directories(where);
+    fs::current_path(where);
+    return where;
+  }()};
+  return made.path;
+}
+
+void empty_scratch() {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch(), ignored))
+    fs::remove_all(entry.path(), ignored);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* end = data + size;
   const std::uint8_t* split = std::find(data, end, std::uint8_t{0});
   std::string answers(data, split);
+  std::erase_if(answers, [](char c) { return c == '/' || c == '\\' || c == ':'; });
   const std::uint8_t* image = split == end ? data : split + 1;
 
-  const std::string stem = "/tmp/vx_subimage_fuzz_" + std::to_string(::getpid());
-  const std::string input = stem + ".IMG";
-  const std::string output = stem + "_OUT.IMG";
-  if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
-    std::fwrite(image, 1, static_cast<std::size_t>(end - image), file);
-    std::fclose(file);
-  }
-  std::istringstream in(input + "\n" + output + "\n" + answers);
+  static_cast<void>(scratch());
+  std::ofstream(scratch() / "IN.IMG", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image), end - image);
+  std::istringstream in("IN.IMG\nOUT.IMG\n" + answers);
   std::ostringstream out;
   static_cast<void>(vx::run_subimage(in, out));
-  std::remove(input.c_str());
-  std::remove(output.c_str());
+  empty_scratch();
   return 0;
 }
