@@ -78,7 +78,7 @@ inline constexpr HelpLine kDisplay[] = {
     {"FLIp            show the image upside down"},
     {"SOUrce          display the full resolution source of a browse image"},
     {"                (Venus radar mosaics, Viking mosaicked maps)"},
-    {"NOPrompt        do not ask about selecting the image"},
+    {"NOPrompt        wait for a key after drawing"},
 };
 
 inline constexpr HelpLine kErase[] = {{"ERAse takes no parameters."}};
@@ -196,8 +196,9 @@ inline constexpr HelpLine kBatch[] = {
 inline constexpr HelpLine kSave[] = {
     {"SAVe takes the following keywords:"},
     {" "},
-    {"filename        file to write (GIF format when the extension is GIF)"},
-    {"REFRESH         save from the refresh buffer"},
+    {"filename        file to write (GIF format when the extension is GIF,"},
+    {"                an indexed PNG when the name ends in .PNG)"},
+    {"REFRESH         copy the screen into the refresh buffer, write no file"},
     {"NL NS           number of lines and samples to save"},
     {"SL SS           starting screen line and sample"},
     {"BP              bits per pixel"},
@@ -211,7 +212,7 @@ inline constexpr HelpLine kSystem[] = {
     {"DIR mask        list the files matching the mask"},
     {"TYPe filename   show a text file"},
     {"SYStem or >     start a shell; type 'exit' to return"},
-    {"SYStem name     the name is ignored; > command runs the command"},
+    {"SYStem name     words after SYStem or > are ignored"},
 };
 
 inline constexpr HelpLine kMenu[] = {
@@ -223,9 +224,13 @@ inline constexpr HelpLine kMenu[] = {
 inline constexpr HelpLine kLabel[] = {{"LABel prints the label of the current KTL or FITS image."}};
 
 inline constexpr HelpLine kText[] = {
-    {"TEXt takes the following keywords:"},      {" "},
-    {"LINe n          screen line of the text"}, {"SAMple n        screen sample of the text"},
+    {"TEXt takes the following keywords:"},
+    {" "},
+    {"LINe n          screen line of the text"},
+    {"SAMple n        screen sample of the text"},
     {"TEXT 'text to type out on screen'"},
+    {"NOPrompt        no instructions; without LINe and SAMple the cursor"},
+    {"                still places the text"},
 };
 
 inline constexpr HelpLine kOverlay[] = {

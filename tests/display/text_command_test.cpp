@@ -85,21 +85,27 @@ TEST(TextCommand, AsksForTheTextWhenNoneIsGiven) {
 }
 
 TEST(TextCommand, WithoutAPositionTheCursorPlacesIt) {
-  Screen s;
-  reset_cursor(s.p.cursor, s.p.device);  // 240, 320
-  s.host.type("3.");                     // one step of 16 down and right
-  run(s.p, "TEXT 'ABC' LINE 100");
-  EXPECT_TRUE(s.host.shown(kCursorInstructions));
-  // Above the message lines only the text is lit, on its base line 256 - 9.
-  std::set<testing::Pixel> text;
-  for (const auto& pixel : testing::lit_pixels(s.p.device))
-    if (pixel.first < 400) text.insert(pixel);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.begin()->first, 256 - 18);
-  EXPECT_EQ(text.rbegin()->first, 256 - 9);
-  int first_sample = 640;
-  for (const auto& pixel : text) first_sample = std::min(first_sample, pixel.second);
-  EXPECT_EQ(first_sample, 337);
+  // NOPROMPT leaves out the instructions only, and waits for no other key.
+  for (const char* line : {"TEXT 'ABC' LINE 100", "TEXT 'ABC' NOPROMPT"}) {
+    SCOPED_TRACE(line);
+    Screen s;
+    reset_cursor(s.p.cursor, s.p.device);  // 240, 320
+    s.host.type("3.X");                    // one step of 16 down and right
+    run(s.p, line);
+    EXPECT_EQ(s.host.shown(kCursorInstructions),
+              std::string(line).find("NOP") == std::string::npos);
+    EXPECT_EQ(s.host.read_key(), 'X');
+    // Above the message lines only the text is lit, on its base line 256 - 9.
+    std::set<testing::Pixel> text;
+    for (const auto& pixel : testing::lit_pixels(s.p.device))
+      if (pixel.first < 400) text.insert(pixel);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.begin()->first, 256 - 18);
+    EXPECT_EQ(text.rbegin()->first, 256 - 9);
+    int first_sample = 640;
+    for (const auto& pixel : text) first_sample = std::min(first_sample, pixel.second);
+    EXPECT_EQ(first_sample, 337);
+  }
 }
 
 }  // namespace
