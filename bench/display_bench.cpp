@@ -76,8 +76,7 @@ void run_display(benchmark::State& state, int bits, const char* set, const char*
     vx::execute_command_line(p, display);
     benchmark::DoNotOptimize(p.device.frame().levels.data());
   }
-  state.SetItemsProcessed(state.iterations() * p.view.screen_lines_used *
-                          p.view.screen_samples_used);
+  state.SetItemsProcessed(state.iterations() * p.view.screen.lines * p.view.screen.samples);
 }
 
 void BM_Display8BitFullRange(benchmark::State& state) { run_display(state, 8, "SET", "DISPLAY"); }

@@ -45,14 +45,12 @@ HistogramRequest read_request(Program& p, Extent source) {
   r.colour_bars = keyword_present(line, "COL");
   // CEN: the part the last display showed; the window keywords, ORR and ZEL are not read.
   if (keyword_present(line, "CEN")) {
-    const DisplayState& v = p.view;
-    ShownWindow shown{v.start_line, v.start_sample, v.lines_shown, v.samples_shown,
-                      v.subsample,  v.zoom,         v.screen_line, v.screen_sample};
-    r.window = displayed_window(shown, source, {p.device.lines(), p.device.samples()});
+    r.window = displayed_window(p.view.shown, p.view.screen, source,
+                                {p.device.lines(), p.device.samples()});
     return r;
   }
-  CountRequest asked;
-  asked.step = get_long(line, "SUB", 1).value;
+  ImageWindow asked;
+  asked.subsample = get_long(line, "SUB", 1).value;
   asked.lines = get_long(line, "NL", source.lines).value;
   asked.samples = get_long(line, "NS", source.samples).value;
   asked.first_line = get_long(line, "SL", 1).value;
@@ -72,7 +70,7 @@ WorkingMemory count_memory(Program& p, std::int32_t sample_bits) {
 }
 
 SampleRun counted_run(const CountWindow& w, std::int32_t j) {
-  return {w.line_of(j), w.first_sample, w.samples_counted, w.step};
+  return {w.line_of(j), w.first_sample, w.samples_counted, w.subsample};
 }
 
 // Hands the counted samples of every counted line to count, piece by piece;

@@ -22,7 +22,7 @@ CountWindow make_window(Span64 lines, Span64 samples, std::int64_t step, std::in
   CountWindow w;
   w.first_line = narrow(lines.first);
   w.first_sample = narrow(samples.first);
-  w.step = narrow(step);
+  w.subsample = narrow(step);
   if (lines_counted < 1 || samples_counted < 1) return w;  // nothing to count
   w.lines = narrow(lines.count);
   w.samples = narrow(samples.count);
@@ -33,8 +33,8 @@ CountWindow make_window(Span64 lines, Span64 samples, std::int64_t step, std::in
 
 }  // namespace
 
-CountWindow requested_window(const CountRequest& r, Extent source) {
-  std::int64_t step = std::max(r.step, 1);
+CountWindow requested_window(const ImageWindow& r, Extent source) {
+  std::int64_t step = std::max(r.subsample, 1);
   Span64 lines{std::max(r.first_line, 1), std::max(r.lines, 1)};
   Span64 samples{std::max(r.first_sample, 1), std::max(r.samples, 1)};
   lines.count = cut_at_edge(lines.first, lines.count, source.lines);
@@ -42,15 +42,16 @@ CountWindow requested_window(const CountRequest& r, Extent source) {
   return make_window(lines, samples, step, lines.count / step, samples.count / step);
 }
 
-CountWindow displayed_window(const ShownWindow& shown, Extent source, Extent screen) {
-  std::int64_t step = std::max(shown.step, 1);
+CountWindow displayed_window(const ImageWindow& shown, const ImageWindow& on_screen, Extent source,
+                             Extent screen) {
+  std::int64_t step = std::max(shown.subsample, 1);
   std::int64_t zoom = std::max(shown.zoom, 1);
   Span64 lines{std::max(shown.first_line, 1), std::max(shown.lines, 0)};
   Span64 samples{std::max(shown.first_sample, 1), std::max(shown.samples, 0)};
   lines.count = cut_at_edge(lines.first, lines.count, source.lines);
   samples.count = cut_at_edge(samples.first, samples.count, source.samples);
-  std::int64_t screen_line = std::max(shown.screen_line, 1);
-  std::int64_t screen_sample = std::max(shown.screen_sample, 1);
+  std::int64_t screen_line = std::max(on_screen.first_line, 1);
+  std::int64_t screen_sample = std::max(on_screen.first_sample, 1);
   std::int64_t screen_lines = cut_at_edge(screen_line, zoom * lines.count / step, screen.lines);
   std::int64_t screen_samples =
       cut_at_edge(screen_sample, zoom * samples.count / step, screen.samples);

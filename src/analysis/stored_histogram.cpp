@@ -15,7 +15,7 @@ bool window_is(const CountWindow& w, Extent extent) {
 
 std::int64_t stored_histogram_offset(const CountWindow& w, Extent image,
                                      const StoredHistogramChoice& choice) {
-  if (w.first_line != 1 || w.first_sample != 1 || w.step != 1) return 0;
+  if (w.first_line != 1 || w.first_sample != 1 || w.subsample != 1) return 0;
   bool orrin = choice.orrin && window_is(w, kOrrinHistogram.image);
   bool zelmar = choice.zelmar && window_is(w, kZelmarHistogram.image);
   bool labelled = choice.label_offset > 0 && window_is(w, image);

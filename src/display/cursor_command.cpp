@@ -19,13 +19,14 @@ void cursor_command(Program& p) {
     std::snprintf(line, sizeof line, "CURSOR DSL %d DSS %d", point.line, point.sample);
     p.command_line = line;
   }
-  const DisplayState& view = p.view;
-  const std::int64_t sub = std::max(view.subsample, 1);
-  const std::int64_t zoom = std::max(view.zoom, 1);
+  const ImageWindow& shown = p.view.shown;
+  const ImageWindow& screen = p.view.screen;
+  const std::int64_t sub = std::max(screen.subsample, 1);
+  const std::int64_t zoom = std::max(screen.zoom, 1);
   p.cursor.image_sample = static_cast<std::int32_t>(
-      (point.sample - view.screen_sample) * sub / zoom + view.start_sample);
+      (point.sample - screen.first_sample) * sub / zoom + shown.first_sample);
   p.cursor.image_line =
-      static_cast<std::int32_t>((point.line - view.screen_line) * sub / zoom + view.start_line);
+      static_cast<std::int32_t>((point.line - screen.first_line) * sub / zoom + shown.first_line);
   char text[48];
   std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line,
                 p.cursor.image_sample);

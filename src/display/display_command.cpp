@@ -35,11 +35,12 @@ std::int32_t remaining(std::int32_t total, std::int32_t first) {
 WindowRequest read_window_keywords(Program& p) {
   const DisplayState& view = p.view;
   WindowRequest r;
-  r.start_line = long_value(p, "SL", 1);
-  r.start_sample = long_value(p, "SS", 1);
-  if (r.start_sample > view.image_samples) r.start_sample = 1;
-  r.lines = long_value(p, "NL", remaining(view.image_lines, r.start_line));
-  r.samples = long_value(p, "NS", remaining(view.image_samples, r.start_sample));
+  ImageWindow& window = r.window;
+  window.first_line = long_value(p, "SL", 1);
+  window.first_sample = long_value(p, "SS", 1);
+  if (window.first_sample > view.image_samples) window.first_sample = 1;
+  window.lines = long_value(p, "NL", remaining(view.image_lines, window.first_line));
+  window.samples = long_value(p, "NS", remaining(view.image_samples, window.first_sample));
   r.screen_line = long_value(p, "DSL", 1);
   r.screen_sample = long_value(p, "DSS", 1);
   if (keyword_present(p.command_line, "CUR")) {
@@ -48,8 +49,8 @@ WindowRequest read_window_keywords(Program& p) {
     r.screen_line = corner.line;
     r.screen_sample = corner.sample;
   }
-  r.subsample = long_value(p, "SUB", 1);
-  r.zoom = long_value(p, "ZOO", 1);
+  window.subsample = long_value(p, "SUB", 1);
+  window.zoom = long_value(p, "ZOO", 1);
   r.center = keyword_present(p.command_line, "CEN");
   struct Move {
     const char* key = "";
@@ -66,27 +67,29 @@ WindowRequest read_window_keywords(Program& p) {
     r.move = true;
     *move.value = k.value;
   }
-  r.previous_start_line = view.start_line;
-  r.previous_start_sample = view.start_sample;
+  r.previous_start_line = view.shown.first_line;
+  r.previous_start_sample = view.shown.first_sample;
   r.cursor_image_line = p.cursor.image_line;
   r.cursor_image_sample = p.cursor.image_sample;
   return r;
 }
 
+// NL, NS, DSL, DSS, SUB and ZOOM stand for the last display as soon as they
+// are read, even when the display goes no further.
+void keep_request(DisplayState& view, const WindowRequest& r) {
+  const std::int32_t zoom = std::max(r.window.zoom, 1);
+  const std::int32_t sub = std::max(r.window.subsample, 1);
+  view.shown = {
+      view.shown.first_line, view.shown.first_sample, r.window.lines, r.window.samples, sub, zoom};
+  view.screen = {r.screen_line, r.screen_sample, view.screen.lines, view.screen.samples, sub, zoom};
+}
+
 void record_window(Program& p, const DisplayWindow& w) {
   DisplayState& view = p.view;
-  view.start_line = w.start_line;
-  view.start_sample = w.start_sample;
-  view.lines_shown = w.lines;
-  view.samples_shown = w.samples;
-  view.screen_line = w.screen_line;
-  view.screen_sample = w.screen_sample;
-  view.subsample = w.subsample;
-  view.zoom = w.zoom;
-  view.screen_lines_used = w.lines_used;
-  view.screen_samples_used = w.samples_used;
-  view.area = {w.screen_line, w.screen_sample, w.lines_used, w.samples_used, w.zoom, w.subsample};
-  view.window_area = view.area;
+  view.shown = w.image;
+  view.screen = w.screen;
+  view.area = w.screen;
+  view.window_area = w.screen;
   if (w.cursor_screen_line) p.cursor.screen_line = *w.cursor_screen_line;
   if (w.cursor_screen_sample) p.cursor.screen_sample = *w.cursor_screen_sample;
 }
@@ -120,10 +123,12 @@ class BufferDisplay {
   ~BufferDisplay() {
     const DisplayState left = p_.view;
     p_.view = view_;
-    p_.view.start_line = left.start_line;
-    p_.view.start_sample = left.start_sample;
-    p_.view.subsample = left.subsample;
-    p_.view.zoom = left.zoom;
+    const ImageWindow& shown = left.shown;
+    const ImageWindow& screen = view_.screen;
+    p_.view.shown = {shown.first_line,    shown.first_sample, view_.shown.lines,
+                     view_.shown.samples, shown.subsample,    shown.zoom};
+    p_.view.screen = {screen.first_line, screen.first_sample, screen.lines,
+                      screen.samples,    shown.subsample,     shown.zoom};
     p_.view.area = left.area;
     p_.view.window_area = left.window_area;
     p_.cursor.image_line = cursor_.image_line;
@@ -161,12 +166,7 @@ void display_command(Program& p) {
   p.view.sample_bits = source.sample_bits();
 
   WindowRequest request = read_window_keywords(p);
-  p.view.lines_shown = request.lines;
-  p.view.samples_shown = request.samples;
-  p.view.screen_line = request.screen_line;
-  p.view.screen_sample = request.screen_sample;
-  p.view.subsample = std::max(request.subsample, 1);
-  p.view.zoom = std::max(request.zoom, 1);
+  keep_request(p.view, request);
   bool flip = keyword_present(p.command_line, "FLI");
   bool no_prompt = keyword_present(p.command_line, "NOP");
   if (keyword_present(p.command_line, "SOU")) {

@@ -22,14 +22,14 @@ class LineMapper {
       : source_(source),
         w_(w),
         m_(m),
-        levels_(take_display_block(p, static_cast<std::size_t>(w.samples_used), __LINE__)),
+        levels_(take_display_block(p, static_cast<std::size_t>(w.screen.samples), __LINE__)),
         values_(source.sample_bits() == 8
                     ? Block()
                     : take_display_block(p, samples_read() * sizeof(std::int32_t), __LINE__)) {}
 
   [[nodiscard]] std::string map(std::int32_t image_line) {
-    SampleRun run{image_line, w_.start_sample, static_cast<std::int32_t>(samples_read()),
-                  w_.subsample};
+    SampleRun run{image_line, w_.image.first_sample, static_cast<std::int32_t>(samples_read()),
+                  w_.image.subsample};
     std::span<std::uint8_t> out = levels().first(samples_read());
     std::string message;
     if (!values_) {
@@ -42,18 +42,18 @@ class LineMapper {
       message = source_.read(run, values);
       if (message.empty()) map_values(m_, values, 1, out);
     }
-    if (message.empty()) zoom_levels(levels(), w_.zoom);
+    if (message.empty()) zoom_levels(levels(), w_.image.zoom);
     return message;
   }
 
   [[nodiscard]] std::span<std::uint8_t> levels() {
-    return {levels_.data(), static_cast<std::size_t>(w_.samples_used)};
+    return {levels_.data(), static_cast<std::size_t>(w_.screen.samples)};
   }
 
  private:
   // Every subsample-th sample of the window's width, before the zoom repeats them.
   [[nodiscard]] std::size_t samples_read() const {
-    return static_cast<std::size_t>(w_.samples_used / w_.zoom);
+    return static_cast<std::size_t>(w_.screen.samples / w_.screen.zoom);
   }
 
   ImageSource& source_;
@@ -74,18 +74,18 @@ bool stop_requested(Program& p) {
 
 bool draw_display_window(Program& p, ImageSource& source, const DisplayWindow& w,
                          const LevelMapping& m, bool flip) {
-  if (w.lines_used <= 0 || w.samples_used <= 0) return true;
+  if (w.screen.empty()) return true;
   LineMapper mapper(p, source, w, m);
-  const int rows_per_line = w.zoom;
-  const int image_lines = w.lines_used / rows_per_line;
+  const int rows_per_line = w.screen.zoom;
+  const int image_lines = w.screen.lines / rows_per_line;
   std::int64_t last_present_us = p.host.clock_us();
   for (int k = 0; k < image_lines; ++k) {
-    std::int32_t image_line = w.start_line + k * w.subsample;
+    std::int32_t image_line = w.image.first_line + k * w.image.subsample;
     if (report_if_not_empty(p, mapper.map(image_line))) return false;
     int block = flip ? image_lines - 1 - k : k;
     for (int row = 0; row < rows_per_line; ++row) {
       write_screen_run(p.device, p.refresh, mapper.levels(),
-                       w.screen_line + block * rows_per_line + row, w.screen_sample);
+                       w.screen.first_line + block * rows_per_line + row, w.screen.first_sample);
       if (stop_requested(p)) return true;
     }
     if (std::int64_t now = p.host.clock_us(); now - last_present_us >= kFrameUs) {

@@ -3,17 +3,9 @@
 
 #include <cstdint>
 
-namespace vx {
+#include "support/image_window.h"
 
-// The screen rectangle of the last display, with its zoom and subsample.
-struct DisplayedArea {
-  int first_line = 1;
-  int first_sample = 1;
-  int lines = 0;
-  int samples = 0;
-  int zoom = 1;
-  int subsample = 1;
-};
+namespace vx {
 
 struct DisplayState {
   std::int32_t image_lines = 0;  // of the image (or buffer) being shown
@@ -22,20 +14,17 @@ struct DisplayState {
   // 32-bit images.
   std::int32_t dn_low = 0;
   std::int32_t dn_high = 255;
-  std::int32_t start_line = 1;  // first image line and sample of the last display
-  std::int32_t start_sample = 1;
-  std::int32_t lines_shown = 0;  // NL, NS
-  std::int32_t samples_shown = 0;
-  int screen_line = 1;  // DSL, DSS
-  int screen_sample = 1;
-  int subsample = 1;
-  int zoom = 1;
-  int screen_lines_used = 0;
-  int screen_samples_used = 0;
+  // The last display: its window of the image (SL, SS, NL, NS) and where it
+  // went on the screen (DSL, DSS, screen lines and samples used), both at its
+  // ZOOM and SUB. CURSOR, HISTOGRAM CEN and the moves work from these.
+  ImageWindow shown;
+  ImageWindow screen;
   int sample_bits = 8;
   int source_factor = 1;
-  DisplayedArea area;
-  DisplayedArea window_area;  // WINDOW's own copy, set by every display
+  // The displayed area the processing commands work on: the screen window of
+  // the last display until WINDOW or ROTATE change it.
+  ImageWindow area;
+  ImageWindow window_area;  // WINDOW's own copy, set by every display
 };
 
 }  // namespace vx

@@ -17,14 +17,14 @@ std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t la
 }
 
 DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& limits) {
-  std::int64_t sub = std::max(r.subsample, 1);
-  std::int64_t zoom = std::max(r.zoom, 1);
+  std::int64_t sub = std::max(r.window.subsample, 1);
+  std::int64_t zoom = std::max(r.window.zoom, 1);
   if (sub > 1) zoom = 1;
   std::int64_t dsl = std::max(r.screen_line, 1);
   std::int64_t dss = std::max(r.screen_sample, 1);
 
-  std::int64_t line = r.start_line;
-  std::int64_t sample = r.start_sample;
+  std::int64_t line = r.window.first_line;
+  std::int64_t sample = r.window.first_sample;
   if (r.move) {
     line = std::int64_t{r.previous_start_line} - r.up + r.down;
     sample = std::int64_t{r.previous_start_sample} - r.left + r.right;
@@ -33,8 +33,8 @@ DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& lim
   sample = std::clamp<std::int64_t>(sample, 1, std::max(limits.image_samples, 1));
 
   DisplayWindow w;
-  std::int64_t nl = r.lines;
-  std::int64_t ns = r.samples;
+  std::int64_t nl = r.window.lines;
+  std::int64_t ns = r.window.samples;
   if (r.center && r.cursor_image_line > 0) {
     std::int64_t samples_used = ns * zoom / sub;
     std::int64_t lines_used = nl * zoom / sub;
@@ -57,16 +57,11 @@ DisplayWindow fit_display_window(const WindowRequest& r, const WindowLimits& lim
   ns = std::max<std::int64_t>(sub * samples_used / zoom, 0);
   nl = std::max<std::int64_t>(sub * lines_used / zoom, 0);
 
-  w.start_line = narrow(line);
-  w.start_sample = narrow(sample);
-  w.lines = narrow(nl);
-  w.samples = narrow(ns);
-  w.lines_used = narrow(zoom * nl / sub);
-  w.samples_used = narrow(zoom * ns / sub);
-  w.screen_line = narrow(dsl);
-  w.screen_sample = narrow(dss);
-  w.subsample = narrow(sub);
-  w.zoom = narrow(zoom);
+  const std::int32_t scale_zoom = narrow(zoom);
+  const std::int32_t scale_sub = narrow(sub);
+  w.image = {narrow(line), narrow(sample), narrow(nl), narrow(ns), scale_sub, scale_zoom};
+  w.screen = {narrow(dsl), narrow(dss), narrow(zoom * nl / sub), narrow(zoom * ns / sub),
+              scale_sub,   scale_zoom};
   return w;
 }
 

@@ -5,17 +5,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "support/image_window.h"
+
 namespace vx {
 
 struct WindowRequest {
-  std::int32_t start_line = 1;  // SL, SS as given (SS past the image already 1)
-  std::int32_t start_sample = 1;
-  std::int32_t lines = 0;  // NL, NS as given or defaulted
-  std::int32_t samples = 0;
+  // SL, SS, NL, NS, ZOOM and SUB as given or defaulted (SS past the image already 1).
+  ImageWindow window;
   std::int32_t screen_line = 1;  // DSL, DSS
   std::int32_t screen_sample = 1;
-  std::int32_t subsample = 1;
-  std::int32_t zoom = 1;
   bool center = false;
   // Moves of the last window; absent ones are 0.
   bool move = false;
@@ -33,17 +31,11 @@ struct WindowLimits {
   std::int32_t screen_samples = 0;
 };
 
+// The image window read and the screen window written, at the same zoom and
+// subsample; screen lines = zoom x image lines / subsample, and so for samples.
 struct DisplayWindow {
-  std::int32_t start_line = 1;
-  std::int32_t start_sample = 1;
-  std::int32_t lines = 0;  // image lines and samples read (NL, NS)
-  std::int32_t samples = 0;
-  std::int32_t screen_line = 1;  // top left corner on the screen
-  std::int32_t screen_sample = 1;
-  std::int32_t lines_used = 0;  // screen lines and samples written
-  std::int32_t samples_used = 0;
-  std::int32_t subsample = 1;
-  std::int32_t zoom = 1;
+  ImageWindow image;
+  ImageWindow screen;
   // Set when centring moved the cursor to its place in the new window.
   std::optional<std::int32_t> cursor_screen_line;
   std::optional<std::int32_t> cursor_screen_sample;
@@ -53,7 +45,7 @@ struct DisplayWindow {
 [[nodiscard]] std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t last);
 
 // Never reads outside the image or writes outside the screen: a window that
-// cannot be shown comes back with nothing to draw (lines_used or samples_used 0).
+// cannot be shown comes back with an empty screen window.
 [[nodiscard]] DisplayWindow fit_display_window(const WindowRequest& request,
                                                const WindowLimits& limits);
 

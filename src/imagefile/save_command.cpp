@@ -6,22 +6,19 @@
 
 #include "command/keywords.h"
 #include "command/program.h"
-#include "display/display_window.h"
 #include "display/refresh_buffer.h"
 #include "imagefile/gif_bridge.h"
 #include "imagefile/png_writer.h"
 #include "imagefile/replaced_file.h"
 #include "imagefile/sample_conversion.h"
 #include "platform/ascii_case.h"
+#include "support/image_window.h"
 
 namespace vx {
 namespace {
 
-struct SaveArea {
-  std::int32_t first_line = 1;
-  std::int32_t first_sample = 1;
-  std::int32_t lines = 0;
-  std::int32_t samples = 0;
+// The part of the screen saved, and the bits of each saved sample (BP).
+struct SaveArea : ImageWindow {
   std::int32_t sample_bits = 8;
 };
 
@@ -82,21 +79,13 @@ bool is_area_keyword(std::string_view word) {
   return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
 
-void cut_to_screen(std::int32_t& first, std::int32_t& count, std::int32_t screen) {
-  const std::int32_t on_screen = std::max(first, 1);
-  const std::int64_t left = std::int64_t{count} - (on_screen - first);
-  count = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(cut_at_edge(on_screen, left, screen), INT16_MIN, INT16_MAX));
-  first = on_screen;
-}
-
 SaveArea save_area(const Program& p, std::string_view keywords) {
-  SaveArea area;
+  ImageWindow area;
   area.first_line = get_integer(keywords, "SL", 1).value;
   area.first_sample = get_integer(keywords, "SS", 1).value;
   const UnitDescriptor& image = p.units.unit[0];
   // A zoomed picture may reach past the image's own size: the default covers it.
-  const DisplayedArea& shown = p.view.area;
+  const ImageWindow& shown = p.view.area;
   const bool zoomed = shown.zoom > 1 && shown.lines > 0 && shown.samples > 0;
   const std::int32_t extent_lines =
       zoomed ? std::max(image.lines, shown.first_line + shown.lines - 1) : image.lines;
@@ -108,11 +97,9 @@ SaveArea save_area(const Program& p, std::string_view keywords) {
                                            area.first_sample + 1);
   area.lines = get_integer(keywords, "NL", lines).value;
   area.samples = get_integer(keywords, "NS", samples).value;
-  area.sample_bits = get_integer(keywords, "BP", level_bits(p.device.colours())).value;
   // Only the screen has levels: the rows and columns of the area beyond it are left out.
-  cut_to_screen(area.first_line, area.lines, p.device.lines());
-  cut_to_screen(area.first_sample, area.samples, p.device.samples());
-  return area;
+  return {area.clipped_to(p.device.lines(), p.device.samples()),
+          get_integer(keywords, "BP", level_bits(p.device.colours())).value};
 }
 
 // Writes the screen levels of the area as lines of unit 1. A line that cannot

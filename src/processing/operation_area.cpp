@@ -23,7 +23,7 @@ void clip(int& first, int& count, int limit) {
 ScreenRect operation_area(const Program& p) {
   const Device& d = p.device;
   if (keyword_present(p.command_line, "SCR")) return {1, 1, d.lines(), d.samples()};
-  const DisplayedArea& shown = p.view.area;
+  const ImageWindow& shown = p.view.area;
   ScreenRect area{shown.first_line, shown.first_sample, shown.lines, shown.samples};
   clip(area.first_line, area.lines, d.lines());
   clip(area.first_sample, area.samples, d.samples());

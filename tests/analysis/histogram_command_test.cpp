@@ -217,12 +217,8 @@ TEST(HistogramCommand, CenCountsThePartTheLastDisplayShowed) {
     HistogramRun run;
     run.open(tens_image());
     DisplayState& view = run.program.view;
-    view.start_line = 2;
-    view.start_sample = 2;
-    view.lines_shown = 2;
-    view.samples_shown = 2;
-    view.screen_line = c.screen_line;
-    view.zoom = c.zoom;
+    view.shown = {2, 2, 2, 2, 1, c.zoom};
+    view.screen = {c.screen_line, 1, 0, 0, 1, c.zoom};
     run.histogram("HISTOGRAM CEN SL 4 SS 4 SUB 3");  // the window keywords are not read
     EXPECT_EQ(run.lit_bins(), c.bins) << c.what;
   }

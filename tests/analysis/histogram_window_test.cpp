@@ -14,7 +14,7 @@ void expect_window(const CountWindow& w, const Expected& e, const std::string& w
   EXPECT_EQ(w.first_sample, e.first_sample) << what;
   EXPECT_EQ(w.lines, e.lines) << what;
   EXPECT_EQ(w.samples, e.samples) << what;
-  EXPECT_EQ(w.step, e.step) << what;
+  EXPECT_EQ(w.subsample, e.step) << what;
   EXPECT_EQ(w.lines_counted, e.lines_counted) << what;
   EXPECT_EQ(w.samples_counted, e.samples_counted) << what;
 }
@@ -26,14 +26,14 @@ void expect_inside(const CountWindow& w, Extent image, const std::string& what) 
   EXPECT_GE(w.first_sample, 1) << what;
   EXPECT_LE(w.line_of(w.lines_counted - 1), image.lines) << what;
   EXPECT_LE(w.first_sample + w.samples - 1, image.samples) << what;
-  EXPECT_LE((w.samples_counted - 1) * w.step, w.samples - 1) << what;
+  EXPECT_LE((w.samples_counted - 1) * w.subsample, w.samples - 1) << what;
 }
 
 TEST(HistogramWindow, KeywordWindowIsCutToTheImage) {
   const Extent image{100, 80};
   struct Case {
     const char* what;
-    CountRequest asked;
+    ImageWindow asked;
     Expected expected;
   } cases[] = {
       {"whole image", {1, 1, 100, 80, 1}, {1, 1, 100, 80, 1, 100, 80}},
@@ -63,23 +63,25 @@ TEST(HistogramWindow, DisplayedPartFollowsZoomStepAndTheScreenEdge) {
   const Extent screen{480, 640};
   struct Case {
     const char* what;
-    ShownWindow shown;
+    ImageWindow shown;
+    ImageWindow on_screen;
     Expected expected;
   } cases[] = {
-      {"one to one", {1, 1, 400, 500, 1, 1, 1, 1}, {1, 1, 400, 500, 1, 400, 500}},
-      {"step 2", {11, 21, 300, 400, 2, 1, 1, 1}, {11, 21, 300, 400, 2, 150, 200}},
-      {"zoom 2 runs off the screen", {1, 1, 400, 500, 1, 2, 1, 1}, {1, 1, 240, 320, 1, 240, 320}},
+      {"one to one", {1, 1, 400, 500, 1, 1}, {1, 1}, {1, 1, 400, 500, 1, 400, 500}},
+      {"step 2", {11, 21, 300, 400, 2, 1}, {1, 1}, {11, 21, 300, 400, 2, 150, 200}},
+      {"zoom 2 runs off the screen", {1, 1, 400, 500, 1, 2}, {1, 1}, {1, 1, 240, 320, 1, 240, 320}},
       {"zoom 3 with an odd screen remainder",
-       {1, 1, 400, 500, 1, 3, 1, 1},
+       {1, 1, 400, 500, 1, 3},
+       {1, 1},
        {1, 1, 160, 213, 1, 160, 213}},
-      {"placed low and right", {1, 1, 400, 500, 1, 1, 401, 601}, {1, 1, 80, 40, 1, 80, 40}},
-      {"window past the image", {351, 451, 100, 100, 1, 1, 1, 1}, {351, 451, 50, 50, 1, 50, 50}},
-      {"nothing shown yet", {1, 1, 0, 0, 1, 1, 1, 1}, {1, 1, 0, 0, 1, 0, 0}},
-      {"placed off the screen", {1, 1, 100, 100, 1, 1, 600, 1}, {1, 1, 0, 0, 1, 0, 0}},
-      {"zero step and zoom count as 1", {1, 1, 10, 10, 0, 0, 1, 1}, {1, 1, 10, 10, 1, 10, 10}},
+      {"placed low and right", {1, 1, 400, 500, 1, 1}, {401, 601}, {1, 1, 80, 40, 1, 80, 40}},
+      {"window past the image", {351, 451, 100, 100, 1, 1}, {1, 1}, {351, 451, 50, 50, 1, 50, 50}},
+      {"nothing shown yet", {1, 1, 0, 0, 1, 1}, {1, 1}, {1, 1, 0, 0, 1, 0, 0}},
+      {"placed off the screen", {1, 1, 100, 100, 1, 1}, {600, 1}, {1, 1, 0, 0, 1, 0, 0}},
+      {"zero step and zoom count as 1", {1, 1, 10, 10, 0, 0}, {1, 1}, {1, 1, 10, 10, 1, 10, 10}},
   };
   for (const auto& c : cases) {
-    CountWindow w = displayed_window(c.shown, image, screen);
+    CountWindow w = displayed_window(c.shown, c.on_screen, image, screen);
     expect_window(w, c.expected, c.what);
     expect_inside(w, image, c.what);
   }

@@ -131,20 +131,15 @@ TEST(CursorCommand, ScreenToImageAfterZoomAndSubsample) {
   };
   for (const auto& c : cases) {
     ScreenFixture f;
-    f.p.view.start_line = c.start_line;
-    f.p.view.start_sample = c.start_sample;
-    f.p.view.zoom = c.zoom;
-    f.p.view.subsample = c.subsample;
-    f.p.view.screen_line = c.dsl;
-    f.p.view.screen_sample = c.dss;
+    f.p.view.shown = {c.start_line, c.start_sample, 0, 0, c.subsample, c.zoom};
+    f.p.view.screen = {c.dsl, c.dss, 0, 0, c.subsample, c.zoom};
     f.run(c.command);
     EXPECT_EQ(f.p.cursor.image_line, c.image_line) << c.what;
     EXPECT_EQ(f.p.cursor.image_sample, c.image_sample) << c.what;
   }
   ScreenFixture f;
-  f.p.view.start_line = 500;
-  f.p.view.start_sample = 200;
-  f.p.view.zoom = 2;
+  f.p.view.shown = {500, 200, 0, 0, 1, 2};
+  f.p.view.screen = {1, 1, 0, 0, 1, 2};
   f.run("CURSOR DSL 101 DSS 51");
   EXPECT_TRUE(f.host.shown("Line :   550   Sample :   225"));
 }

@@ -93,14 +93,15 @@ TEST(BufferDisplay, TheImagesStateComesBackAfterwards) {
   EXPECT_EQ(after.sample_bits, 16);
   EXPECT_EQ(after.dn_low, 10);
   EXPECT_EQ(after.dn_high, 900);
-  EXPECT_EQ(after.lines_shown, before.lines_shown);
-  EXPECT_EQ(after.samples_shown, before.samples_shown);
-  EXPECT_EQ(after.screen_line, 7);
-  EXPECT_EQ(after.screen_lines_used, before.screen_lines_used);
+  EXPECT_EQ(after.shown.lines, before.shown.lines);
+  EXPECT_EQ(after.shown.samples, before.shown.samples);
+  EXPECT_EQ(after.screen.first_line, 7);
+  EXPECT_EQ(after.screen.lines, before.screen.lines);
   // What the buffer display leaves: its start, its factors and the displayed area.
-  EXPECT_EQ(after.start_line, 4);
-  EXPECT_EQ(after.start_sample, 6);
-  EXPECT_EQ(after.zoom, 2);
+  EXPECT_EQ(after.shown.first_line, 4);
+  EXPECT_EQ(after.shown.first_sample, 6);
+  EXPECT_EQ(after.shown.zoom, 2);
+  EXPECT_EQ(after.screen.zoom, 2);
   EXPECT_EQ(after.area.lines, 2 * (kLines - 3));
   EXPECT_EQ(after.area.samples, 2 * (kSamples - 5));
 }

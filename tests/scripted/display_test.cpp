@@ -140,17 +140,17 @@ TEST(DisplayCommand, MovesStartFromTheLastWindow) {
   ImageSession s(testing::kVga320);  // 320 x 200
   s.open(500, 700, 8, [](int line, int sample) { return (line + sample) % 256; });
   s.run("DISPLAY");
-  EXPECT_EQ(s.p.view.samples_shown, 320);
+  EXPECT_EQ(s.p.view.shown.samples, 320);
   s.run("DISPLAY RIGHT");
-  EXPECT_EQ(s.p.view.start_sample, 321);
+  EXPECT_EQ(s.p.view.shown.first_sample, 321);
   EXPECT_EQ(s.pixel(1, 1), (1 + 321) % 256);
   s.run("DISPLAY RIGHT DOWN 50");
-  EXPECT_EQ(s.p.view.start_sample, 641);
-  EXPECT_EQ(s.p.view.start_line, 51);
-  EXPECT_EQ(s.p.view.samples_shown, 60);
+  EXPECT_EQ(s.p.view.shown.first_sample, 641);
+  EXPECT_EQ(s.p.view.shown.first_line, 51);
+  EXPECT_EQ(s.p.view.shown.samples, 60);
   s.run("DISPLAY LEFT 1000 UP 7");
-  EXPECT_EQ(s.p.view.start_sample, 1);
-  EXPECT_EQ(s.p.view.start_line, 44);
+  EXPECT_EQ(s.p.view.shown.first_sample, 1);
+  EXPECT_EQ(s.p.view.shown.first_line, 44);
   EXPECT_EQ(s.p.view.area.lines, 200);
 }
 
@@ -158,10 +158,10 @@ TEST(DisplayCommand, DisplayedAreaAndStateAreRecorded) {
   ImageSession s;
   s.open(1000, 1000, 8, ramp);
   s.run("DISPLAY ZOOM 2 DSL 100");
-  EXPECT_EQ(s.p.view.lines_shown, 190);
-  EXPECT_EQ(s.p.view.screen_lines_used, 380);
-  DisplayedArea expect{100, 1, 380, 640, 2, 1};
-  for (const DisplayedArea& area : {s.p.view.area, s.p.view.window_area}) {
+  EXPECT_EQ(s.p.view.shown.lines, 190);
+  EXPECT_EQ(s.p.view.screen.lines, 380);
+  ImageWindow expect{100, 1, 380, 640, 1, 2};
+  for (const ImageWindow& area : {s.p.view.area, s.p.view.window_area}) {
     EXPECT_EQ(area.first_line, expect.first_line);
     EXPECT_EQ(area.lines, expect.lines);
     EXPECT_EQ(area.samples, expect.samples);
@@ -211,7 +211,7 @@ TEST(DisplayCommand, MessagesEndTheCommandWithNothingDrawn) {
   none.open(0, 4, 8, [](int, int) { return 7; });
   none.run("DISPLAY");
   EXPECT_TRUE(none.host.shown("No lines in image"));
-  EXPECT_EQ(none.p.view.lines_shown, 0);
+  EXPECT_EQ(none.p.view.shown.lines, 0);
 }
 
 TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
@@ -324,11 +324,11 @@ TEST(DisplayCommand, CursorAfterSubsampleAndZoomGivesImagePositions) {
   EXPECT_EQ(s.p.cursor.image_sample, 5);
   // Centring puts that image point in the middle of the window.
   s.run("DISPLAY CENTER");
-  EXPECT_EQ(s.p.view.start_line, 1);
+  EXPECT_EQ(s.p.view.shown.first_line, 1);
   s.run("CURSOR DSL 300 DSS 300");
   s.run("DISPLAY CENTER");
-  EXPECT_EQ(s.p.view.start_line, 300 - 240);
-  EXPECT_EQ(s.p.view.start_sample, 1);
+  EXPECT_EQ(s.p.view.shown.first_line, 300 - 240);
+  EXPECT_EQ(s.p.view.shown.first_sample, 1);
   EXPECT_EQ(s.p.cursor.screen_line, 241);
 }
 
@@ -337,8 +337,8 @@ TEST(DisplayCommand, CursorKeywordPlacesTheCorner) {
   s.open(4, 4, 8, [](int, int) { return 5; });
   s.host.type("3.");  // from the centre, one step down and right
   s.run("DISPLAY CURSOR");
-  EXPECT_EQ(s.p.view.screen_line, 256);
-  EXPECT_EQ(s.p.view.screen_sample, 336);
+  EXPECT_EQ(s.p.view.screen.first_line, 256);
+  EXPECT_EQ(s.p.view.screen.first_sample, 336);
   EXPECT_EQ(s.pixel(256, 336), 5);
   EXPECT_EQ(s.pixel(255, 336), 0);
 }
@@ -383,8 +383,8 @@ TEST(DisplayCommand, SourceOpensTheSourceAndShowsItAroundTheCursor) {
   EXPECT_FALSE(s.p.batch.active());
   EXPECT_EQ(s.p.units.unit[0].lines, 600);
   // 200 x 2 - 480 / 2 and 300 x 2 - 640 / 2.
-  EXPECT_EQ(s.p.view.start_line, 160);
-  EXPECT_EQ(s.p.view.start_sample, 280);
+  EXPECT_EQ(s.p.view.shown.first_line, 160);
+  EXPECT_EQ(s.p.view.shown.first_sample, 280);
   EXPECT_EQ(s.pixel(1, 1), (160 + 280) % 256);
   EXPECT_EQ(s.p.cursor.image_line, 400);
 }
