@@ -138,7 +138,7 @@ void enhance_command(Program& p) {
     p.device.load_palette(palette);
     return;
   }
-  const ScreenRect area = operation_area(p);
+  const ImageWindow area = operation_area(p);
   ScreenAreaLines rows(p, area);
   if (std::optional<FilterRun> run = filter_for(*chosen, line)) {
     run->rows = area.lines;

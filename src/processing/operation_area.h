@@ -14,7 +14,7 @@ struct Program;
 
 // The displayed area, or the whole screen when SCR is on the line; always
 // cut to the screen, so no row or sample lies off it.
-[[nodiscard]] ScreenRect operation_area(const Program& p);
+[[nodiscard]] ImageWindow operation_area(const Program& p);
 
 // Rows are read back from the refresh copy when it is in memory (else from
 // the screen) and written to the screen and the refresh copy. A key pressed
@@ -24,14 +24,14 @@ void apply_table_to_area(Program& p, const LevelTable& table);
 
 class ScreenAreaLines : public AreaLines {
  public:
-  ScreenAreaLines(Program& p, const ScreenRect& area) : p_(p), area_(area) {}
+  ScreenAreaLines(Program& p, const ImageWindow& area) : p_(p), area_(area) {}
   void read(int row, std::span<std::uint8_t> levels) override;
   void write(int row, std::span<const std::uint8_t> levels) override;
   [[nodiscard]] bool stop_requested() override;
 
  private:
   Program& p_;
-  ScreenRect area_;
+  ImageWindow area_;
 };
 
 }  // namespace vx

@@ -21,7 +21,7 @@ int nearest(std::int64_t offset) {
 
 }  // namespace
 
-Rotation::Rotation(int degrees, const ScreenRect& area)
+Rotation::Rotation(int degrees, const ImageWindow& area)
     : area_(area),
       centre_line_(area.lines / 2 + area.first_line),
       centre_sample_(area.samples / 2 + area.first_sample) {
@@ -30,11 +30,11 @@ Rotation::Rotation(int degrees, const ScreenRect& area)
   sin_ = fixed(std::sin(theta));
 }
 
-ScreenRect Rotation::turned_bounds(int screen_lines, int screen_samples) const {
+ImageWindow Rotation::turned_bounds(int screen_lines, int screen_samples) const {
   int top = centre_line_, bottom = centre_line_, left = centre_sample_, right = centre_sample_;
   bool first = true;
-  for (int line : {area_.first_line, area_.last_line()})
-    for (int sample : {area_.first_sample, area_.last_sample()}) {
+  for (std::int64_t line : {std::int64_t{area_.first_line}, area_.last_line()})
+    for (std::int64_t sample : {std::int64_t{area_.first_sample}, area_.last_sample()}) {
       const std::int64_t dl = line - centre_line_, ds = sample - centre_sample_;
       const int l = nearest(dl * cos_ - ds * sin_) + centre_line_;
       const int s = nearest(dl * sin_ + ds * cos_) + centre_sample_;
@@ -59,7 +59,7 @@ void Rotation::turn_line(std::span<const std::uint8_t> source, int screen_sample
   std::int64_t along_line = dl * cos_ + std::int64_t{first_sample - centre_sample_} * sin_;
   std::int64_t along_sample = std::int64_t{first_sample - centre_sample_} * cos_ - dl * sin_;
   const auto width = static_cast<std::size_t>(area_.samples);
-  const int last_usable = std::min(area_.last_sample(), screen_samples - 1);
+  const std::int64_t last_usable = std::min<std::int64_t>(area_.last_sample(), screen_samples - 1);
   for (std::uint8_t& level : out) {
     const int l = centre_line_ + static_cast<int>(along_line / kOne);
     const int s = centre_sample_ + static_cast<int>(along_sample / kOne);

@@ -6,23 +6,16 @@
 #include <cstdint>
 #include <span>
 
-namespace vx {
+#include "support/image_window.h"
 
-struct ScreenRect {
-  int first_line = 1;
-  int first_sample = 1;
-  int lines = 0;
-  int samples = 0;
-  [[nodiscard]] int last_line() const { return first_line + lines - 1; }
-  [[nodiscard]] int last_sample() const { return first_sample + samples - 1; }
-};
+namespace vx {
 
 class Rotation {
  public:
-  Rotation(int degrees, const ScreenRect& area);
+  Rotation(int degrees, const ImageWindow& area);
 
   // The box the area's corners turn into, cut to the screen.
-  [[nodiscard]] ScreenRect turned_bounds(int screen_lines, int screen_samples) const;
+  [[nodiscard]] ImageWindow turned_bounds(int screen_lines, int screen_samples) const;
 
   // Output line `line` from sample first_sample on: every pixel whose source
   // lies in the area takes the source's level (source holds the area's rows,
@@ -34,7 +27,7 @@ class Rotation {
  private:
   std::int32_t cos_ = 0;  // x 10000
   std::int32_t sin_ = 0;
-  ScreenRect area_;
+  ImageWindow area_;
   int centre_line_ = 0;
   int centre_sample_ = 0;
 };

@@ -8,7 +8,7 @@ namespace vx {
 
 // SLANT [LEFt] [SCReen]
 void slant_command(Program& p) {
-  const ScreenRect area = operation_area(p);
+  const ImageWindow area = operation_area(p);
   ScreenAreaLines rows(p, area);
   slant_area(rows, area.lines, area.samples, keyword_present(p.command_line, "LEF"));
 }

@@ -11,7 +11,7 @@ struct Bounds {
   int first_line, first_sample, lines, samples;
 };
 
-void expect_rect(const ScreenRect& r, const Bounds& b) {
+void expect_rect(const ImageWindow& r, const Bounds& b) {
   EXPECT_EQ(r.first_line, b.first_line);
   EXPECT_EQ(r.first_sample, b.first_sample);
   EXPECT_EQ(r.lines, b.lines);
@@ -19,24 +19,24 @@ void expect_rect(const ScreenRect& r, const Bounds& b) {
 }
 
 TEST(Rotation, TurnedBoundsKeepTheCentre) {
-  const ScreenRect area{101, 201, 200, 100};  // centre line 201, sample 251
+  const ImageWindow area{101, 201, 200, 100};  // centre line 201, sample 251
   expect_rect(Rotation(90, area).turned_bounds(768, 1024), {152, 151, 100, 200});
   // Cut to the screen.
   expect_rect(Rotation(90, area).turned_bounds(200, 300), {152, 151, 49, 150});
   // Forty-five degrees: 300 / sqrt(2) across, about 212 each way.
-  ScreenRect diagonal = Rotation(45, area).turned_bounds(768, 1024);
+  ImageWindow diagonal = Rotation(45, area).turned_bounds(768, 1024);
   EXPECT_NEAR(diagonal.lines, 212, 2);
   EXPECT_NEAR(diagonal.samples, 212, 2);
 }
 
 // A quarter turn counter-clockwise: the right end of a line goes to the top.
 TEST(Rotation, QuarterTurnMovesTheRightSideUp) {
-  const ScreenRect area{1, 1, 4, 6};  // centre line 3, sample 4
+  const ImageWindow area{1, 1, 4, 6};  // centre line 3, sample 4
   std::vector<std::uint8_t> source;
   for (int l = 0; l < 4; ++l)
     for (int s = 0; s < 6; ++s) source.push_back(static_cast<std::uint8_t>(10 * l + s));
   const Rotation turn(90, area);
-  const ScreenRect out = turn.turned_bounds(100, 100);
+  const ImageWindow out = turn.turned_bounds(100, 100);
   expect_rect(out, {1, 2, 6, 4});
   std::vector<std::vector<int>> picture;
   for (int line = out.first_line; line <= out.last_line(); ++line) {
@@ -50,7 +50,7 @@ TEST(Rotation, QuarterTurnMovesTheRightSideUp) {
 }
 
 TEST(Rotation, SourcesOnTheLastScreenSampleCountAsOutside) {
-  const ScreenRect area{1, 1, 1, 5};
+  const ImageWindow area{1, 1, 1, 5};
   const std::vector<std::uint8_t> source{1, 2, 3, 4, 5};
   std::vector<std::uint8_t> row(5, 0);
   Rotation(360, area).turn_line(source, 5, 1, 1, row);
