@@ -79,8 +79,8 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
     {38, "MER", not_implemented_command, kMerge,
      "MERGE buffer | MERGE source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]"},
     {39, "MAS", mask_command, kMask, "MASK [LO n] [HI n] [WITH n] [SCREEN]"},
-    {40, "WIN", not_implemented_command, kWindow, "WINDOW [CANCEL] [L1 n] [L2 n] [S1 n] [S2 n]"},
-    {41, "ROT", not_implemented_command, kRotate, "ROTATE n [SCREEN] [CLIP] [NOFILL]"},
+    {40, "WIN", window_command, kWindow, "WINDOW [CANCEL] [L1 n] [L2 n] [S1 n] [S2 n]"},
+    {41, "ROT", rotate_command, kRotate, "ROTATE n [SCREEN] [CLIP] [NOFILL]"},
 }};
 
 constexpr bool slots_follow_rows() {

@@ -37,11 +37,6 @@ void clamp_to_screen(const Device& device, ScreenPoint& point) {
   point.sample = std::clamp(point.sample, 1, std::max(device.samples(), 1));
 }
 
-// ".", Enter and Esc put the cursor down.
-bool ends_cursor(KeyPress key) {
-  return key.is('.') || key.is(keys::kEnter) || key.is(keys::kEscape);
-}
-
 // Waits for mouse motion, a left press (as ".") or a key; none after motion.
 std::optional<KeyPress> wait_for_mouse_or_key(Device& device, Host& host, ScreenPoint& point) {
   bool first = true;  // a press from before this step does not count
@@ -62,6 +57,10 @@ std::optional<KeyPress> wait_for_mouse_or_key(Device& device, Host& host, Screen
 }
 
 }  // namespace
+
+bool ends_cursor(KeyPress key) {
+  return key.is('.') || key.is(keys::kEnter) || key.is(keys::kEscape);
+}
 
 void reset_cursor(Cursor& cursor, const Device& device) {
   cursor.screen_line = device.lines() / 2;

@@ -38,6 +38,8 @@ inline constexpr char kCursorInstructions[] =
 void reset_cursor(Cursor& cursor, const Device& device);
 void draw_cursor(Device& device, Cursor& cursor, int line, int sample, std::uint8_t level);
 void remove_cursor(Device& device, Cursor& cursor);
+// ".", Enter and Esc put the cursor down.
+[[nodiscard]] bool ends_cursor(KeyPress key);
 // Applies one key to the position and step; true when the key ends the cursor.
 bool apply_cursor_key(Cursor& cursor, const Device& device, KeyPress key, ScreenPoint& point);
 // One cycle: draw, show the position, wait for motion or a key, remove.
