@@ -1,9 +1,11 @@
-// Writes a synthetic planet: 1024 x 1024 8-bit samples behind an attached
-// keyword label of one 1024-byte record. Usage: make_sample OUTPUT
+// Writes a synthetic planet: 1024 x 1024 samples behind an attached keyword
+// label of one record, 8-bit or, as archive cameras give them, 16-bit
+// (least significant byte first, 15 bits used). Usage: make_sample OUTPUT [16]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +36,11 @@ class Lcg {
   std::uint64_t state_ = 7;
 };
 
-std::string label_record() {
-  const char* lines[] = {
+std::string label_record(int bits) {
+  const std::string record = std::to_string(kSize * bits / 8);
+  const std::string lines[] = {
       "RECORD_TYPE = FIXED_LENGTH",
-      "RECORD_BYTES = 1024",
+      "RECORD_BYTES = " + record,
       "FILE_RECORDS = 1025",
       "LABEL_RECORDS = 1",
       "^IMAGE = 2",
@@ -46,14 +49,14 @@ std::string label_record() {
       "OBJECT = IMAGE",
       "  LINES = 1024",
       "  LINE_SAMPLES = 1024",
-      "  SAMPLE_TYPE = UNSIGNED_INTEGER",
-      "  SAMPLE_BITS = 8",
+      bits == 16 ? "  SAMPLE_TYPE = LSB_UNSIGNED_INTEGER" : "  SAMPLE_TYPE = UNSIGNED_INTEGER",
+      "  SAMPLE_BITS = " + std::to_string(bits),
       "END_OBJECT = IMAGE",
       "END",
   };
   std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  text.resize(kSize, ' ');
+  for (const std::string& line : lines) text += line + "\r\n";
+  text.resize(static_cast<std::size_t>(kSize * bits / 8), ' ');
   return text;
 }
 
@@ -96,8 +99,9 @@ std::uint8_t pixel(const std::vector<Crater>& craters, Lcg& random, int line, in
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs("usage: make_sample OUTPUT\n", stderr);
+  const int bits = argc == 3 ? std::atoi(argv[2]) : 8;
+  if (argc < 2 || argc > 3 || (bits != 8 && bits != 16)) {
+    std::fputs("usage: make_sample OUTPUT [16]\n", stderr);
     return 1;
   }
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(argv[1], "wb"));
@@ -105,14 +109,25 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::string label = label_record();
+  std::string label = label_record(bits);
   std::fwrite(label.data(), 1, label.size(), out.get());
   Lcg random;
   std::vector<Crater> craters = make_craters(random);
-  std::vector<std::uint8_t> line_bytes(kSize);
+  const std::size_t sample_bytes = static_cast<std::size_t>(bits / 8);
+  std::vector<std::uint8_t> line_bytes(kSize * sample_bytes);
   for (int line = 0; line < kSize; ++line) {
-    for (int sample = 0; sample < kSize; ++sample)
-      line_bytes[static_cast<std::size_t>(sample)] = pixel(craters, random, line, sample);
+    for (int sample = 0; sample < kSize; ++sample) {
+      const std::uint8_t value = pixel(craters, random, line, sample);
+      std::uint8_t* at = &line_bytes[static_cast<std::size_t>(sample) * sample_bytes];
+      if (bits == 8) {
+        at[0] = value;
+        continue;
+      }
+      // The camera's finer steps: 128 counts for each 8-bit step, with a little noise.
+      const auto counts = static_cast<std::uint16_t>(value * 128 + random.next() * 127);
+      at[0] = static_cast<std::uint8_t>(counts & 0xFF);
+      at[1] = static_cast<std::uint8_t>(counts >> 8);
+    }
     if (std::fwrite(line_bytes.data(), 1, line_bytes.size(), out.get()) != line_bytes.size()) {
       std::perror(argv[1]);
       return 1;

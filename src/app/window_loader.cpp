@@ -6,6 +6,18 @@
 
 namespace vx {
 
+namespace {
+
+// Beside the program in the build tree; in lib/vantix beside its bin once installed.
+std::filesystem::path module_path(const std::filesystem::path& program_directory) {
+  std::filesystem::path beside = program_directory / kWindowModuleName;
+  std::error_code error;
+  if (std::filesystem::exists(beside, error)) return beside;
+  return program_directory.parent_path() / "lib" / "vantix" / kWindowModuleName;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> load_window_host(std::string& failure) {
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -13,7 +25,7 @@ std::unique_ptr<Host> load_window_host(std::string& failure) {
     failure = "cannot tell where the program lies";
     return nullptr;
   }
-  std::string module = (program.parent_path() / kWindowModuleName).string();
+  std::string module = module_path(program.parent_path()).string();
   // The module stays loaded for the whole run: the host's code lives in it.
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
-// The window front end, loaded from the module beside the program.
+// The window front end, loaded from the module beside the program (or, once
+// installed, from lib/vantix beside its bin directory).
 
 #include <memory>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace vx {
 
-// The module's file name, in the directory of the program.
+// The module's file name.
 inline constexpr char kWindowModuleName[] = "vantix_window.so";
 
 // Opens the window; null, with the reason in failure, when the module cannot
