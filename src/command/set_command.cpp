@@ -58,8 +58,9 @@ void set_refresh(Program& p) {
 void set_samples_per_line(Program& p) {
   UnitDescriptor& image = p.units.unit[0];
   Keyword<std::int32_t> k = get_long(p.command_line, "NS", image.samples);
-  // A GIF's lines come from its decoder, and no line is longer than the file.
-  if (!k.has_value() || k.value < 1 || image.gif) return;
+  // GIF and compressed lines come from their decoders, and no line is longer
+  // than the file.
+  if (!k.has_value() || k.value < 1 || image.gif || image.coded) return;
   const std::int64_t line_length =
       sample_bytes(image.sample_bits > 0 ? image.sample_bits : 8, k.value);
   const std::int64_t file_bytes = p.units.records.data_bytes(0);

@@ -15,6 +15,17 @@
 
 namespace vx {
 
+// An image whose lines are stored compressed, one record of Huffman-coded
+// first differences per line, in records of variable length. Pointers count
+// those records from 1.
+struct CodedLayout {
+  bool present = false;
+  std::int64_t image_record = 0;
+  std::int64_t encoding_histogram_record = 0;
+  std::int64_t image_histogram_record = 0;  // 0: none
+  std::int32_t line_bytes = 0;              // samples decoded per line: image, then suffix
+};
+
 struct ImageDescriptor : SampleLayout {
   std::int64_t suffix_bytes = 0;    // after the last sample (only enters line_length)
   std::string detached_image_file;  // empty: the image is in the label's file
@@ -24,14 +35,16 @@ struct ImageDescriptor : SampleLayout {
   std::string object_key = "^";       // "^" and the selected object's name
   std::string source_file;
   std::int32_t sampling_factor = 1;
-  // The label's records are of variable length: the image is compressed and
-  // cannot be read (line_length is 0 too); its notice has been shown.
+  // The label's records are of variable length: the image is compressed in
+  // an encoding that cannot be read (line_length is 0 too); its notice has
+  // been shown.
   bool compressed = false;
   // Planes of a FITS cube; the first one is the image.
   std::int64_t planes = 1;
   // Why the image cannot be read (an encoding or sample type this program
   // does not decode); empty when it can.
   std::string refusal;
+  CodedLayout coded;
   int label_kind_flag = 0;  // 1 after a keyword label, 0 after FITS
   int spectral_table_flag = 1;
   float start_wavelength = 0.0f;

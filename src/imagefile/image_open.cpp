@@ -162,6 +162,20 @@ bool image_starts_past_end(ImageUnits& units, int unit) {
   return d.lines > 0 && d.samples > 0 && available >= 0 && start && *start >= available;
 }
 
+// Lines decoded from records of Huffman-coded differences, one byte a sample.
+OpenResult open_coded(ImageUnits& units, int unit, const LabelFileReader& read_file) {
+  const ImageDescriptor& label = units.descriptor;
+  if (label.sample_bits != 8) return failure("Non valid bits per sample");
+  CodedImage& image = units.coded[static_cast<std::size_t>(unit)];
+  std::string message = image.open(read_file, label.coded, label.lines);
+  if (!message.empty()) return failure(message);
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  d.coded = true;
+  d.line_length = label.coded.line_bytes;
+  units.descriptor.histogram_offset = image.histogram_offset();
+  return {};
+}
+
 OpenResult open_labelled(ImageUnits& units, Allocator& allocator, int unit, std::string_view path,
                          const LabelReading& reading) {
   UnitOpenResult opened = units.records.open(unit, path, 'R');
@@ -186,6 +200,7 @@ OpenResult open_labelled(ImageUnits& units, Allocator& allocator, int unit, std:
     if (!detached.message.empty()) return detached;
   }
   fill_from_label(units.unit[static_cast<std::size_t>(unit)], units.descriptor);
+  if (units.descriptor.coded.present) return open_coded(units, unit, file_reader);
   if (image_starts_past_end(units, unit))
     return failure("Image data lies beyond the end of the file.");
   return {};
@@ -218,6 +233,7 @@ OpenResult open_gif(ImageUnits& units, int unit, std::string_view path) {
 bool file_can_fill(ImageUnits& units) {
   const UnitDescriptor& d = units.unit[0];
   std::int64_t pixels = std::int64_t{d.lines} * d.samples;
+  if (d.coded) return true;  // its lines were found at the open
   if (d.gif) return pixels / kGifPixelsPerByte <= units.gif_in.file_bytes;
   std::optional<std::int64_t> last = sample_offset(d, d.lines, d.samples);
   std::int64_t available = units.records.data_bytes(0);
@@ -283,7 +299,7 @@ bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset,
 bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
   const UnitDescriptor& d = units.unit[0];
   // Lines that follow each other without gaps come in as one run.
-  if (!d.gif && d.prefix_bytes == 0 && d.line_length == d.samples) {
+  if (!d.gif && !d.coded && d.prefix_bytes == 0 && d.line_length == d.samples) {
     std::span<std::uint8_t> whole = units.store->writable_view(block);
     std::optional<std::int64_t> start = sample_offset(d, 1, 1);
     return start && read_file_run_in_bands(units, 0, *start, whole);
@@ -368,6 +384,7 @@ std::string close_image(ImageUnits& units, int unit) {
     if (message.empty()) message = closing;
   }
   units.buffer[static_cast<std::size_t>(unit)].reset();
+  units.coded[static_cast<std::size_t>(unit)] = CodedImage{};
   if (unit == 0 && units.store != nullptr) units.store->free(units.memory);
   d = UnitDescriptor{};
   return message;

@@ -129,6 +129,11 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
     return "Line buffer too small";
   if (unit == 0 && has_memory_copy(units))
     return read_memory_samples(units, line, first_sample, count, out);
+  if (d.coded) {
+    units.coded[static_cast<std::size_t>(unit)].read(line, first_sample + d.prefix_bytes,
+                                                     out.first(static_cast<std::size_t>(count)));
+    return {};
+  }
   if (d.gif)
     return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
                                      : gif_line_error(line);
@@ -163,7 +168,7 @@ std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,
                                  std::int32_t first_sample, std::int32_t count) {
   if (!valid_unit(unit)) return {};
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
-  if (d.mode != 'R' || d.gif || (unit == 0 && has_memory_copy(units))) return {};
+  if (d.mode != 'R' || d.gif || d.coded || (unit == 0 && has_memory_copy(units))) return {};
   if (line < 1 || line > d.lines || first_sample < 1 || count <= 0) return {};
   std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
   std::int64_t available = units.records.data_bytes(unit);

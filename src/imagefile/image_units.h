@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefile/coded_image.h"
 #include "imagefile/image_descriptor.h"
 #include "imagefile/label_reader.h"
 #include "imagefile/record_unit.h"
@@ -62,6 +63,7 @@ struct UnitDescriptor : SampleLayout {
   int records_held = 0;
   char mode = ' ';  // 'R', 'W', or ' ' while closed
   bool gif = false;
+  bool coded = false;  // lines are decoded from the unit's CodedImage
 };
 
 struct GifDecoderCloser {
@@ -108,6 +110,7 @@ struct ImageUnits {
   RecordUnits records;
   std::array<UnitDescriptor, kUnitCount> unit{};
   std::array<Block, kUnitCount> buffer{};
+  std::array<CodedImage, kUnitCount> coded{};
   ImageDescriptor descriptor;  // of the last label read
   GifDecoder gif_in;
   GifEncoder gif_out;

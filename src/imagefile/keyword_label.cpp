@@ -325,6 +325,8 @@ void read_keyword_label(LabelText& label, std::int64_t pointer_record, bool poin
   read_encoding(label, descriptor);
   read_spectral_and_map_values(label, descriptor);
   read_older_file_names(label, layout.header_start(), descriptor);
+  if (descriptor.coded.present)
+    read_coded_layout(label, pointer.record, layout.record_bytes, descriptor);
   descriptor.label_kind_flag = 1;
 }
 

@@ -57,13 +57,18 @@ std::string_view text_of(const std::vector<std::uint8_t>& block) {
   return {chars, strnlen(chars, block.size() - 1)};
 }
 
+// The first record of a label in variable-length records names its kind; the
+// planetary volumes' own is NJPL.
+bool starts_variable_records(std::span<const std::uint8_t> block) {
+  if (block.size() < 6) return false;
+  return std::memcmp(&block[2], "CCSD", 4) == 0 || std::memcmp(&block[2], "KWEN", 4) == 0 ||
+         std::memcmp(&block[2], "NJPL", 4) == 0;
+}
+
 }  // namespace
 
 void normalise_label_block(std::span<std::uint8_t> block) {
-  if (block.size() >= 6 &&
-      (std::memcmp(&block[2], "CCSD", 4) == 0 || std::memcmp(&block[2], "KWEN", 4) == 0)) {
-    unpack_variable_records(block);
-  }
+  if (starts_variable_records(block)) unpack_variable_records(block);
   for (std::uint8_t& byte : block) {
     if (byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
     if (byte == 0) byte = ' ';

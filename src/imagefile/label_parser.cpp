@@ -34,6 +34,7 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
                  const LabelOptions& options) {
   descriptor.source_file.clear();
   descriptor.compressed = false;
+  descriptor.coded = {};
   descriptor.suffix_bytes = 0;
   descriptor.unsigned_samples = false;
   descriptor.fits_zero_offset = false;
@@ -47,13 +48,14 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
   LabelText label(block);
 
   if (label.string("RECORD_TYPE", "FIXED_LENGTH").value.starts_with("VARIABLE_LENGTH")) {
-    dialogue.show_lines({"This is a compressed image.", " ",
-                         "Use the ZEPDECO program in the SOFTWARE directory",
-                         "to decompress it, then display the uncompressed image."});
-    descriptor.compressed = true;
-    descriptor.line_length = 0;
-    descriptor.sample_bits = 8;
-    return;
+    if (!decodable_encoding(label)) {
+      dialogue.show_lines(undecodable_image_notice(label));
+      descriptor.compressed = true;
+      descriptor.line_length = 0;
+      descriptor.sample_bits = 8;
+      return;
+    }
+    descriptor.coded.present = true;
   }
   descriptor.detached_image_file.clear();
   descriptor.palette_file.clear();

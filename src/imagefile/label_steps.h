@@ -28,6 +28,13 @@ void read_keyword_or_other_label(LabelText& label, const std::string& object_nam
                                  const LabelFileReader& read_file, const LabelOptions& options);
 void read_keyword_label(LabelText& label, std::int64_t pointer_record, bool pointer_in_bytes,
                         ImageDescriptor& descriptor, const LabelOptions& options);
+// Compressed images in records of variable length: whether this program
+// decodes the label's encoding, the notice shown when it does not, and where
+// the parts of a decodable one lie (image_record counts records from 1).
+[[nodiscard]] bool decodable_encoding(LabelText& label);
+[[nodiscard]] std::vector<std::string> undecodable_image_notice(LabelText& label);
+void read_coded_layout(LabelText& label, std::int64_t image_record, std::int32_t record_bytes,
+                       ImageDescriptor& descriptor);
 void read_lblsize_header(LabelText& label, ImageDescriptor& descriptor);
 void read_fits_header(LabelText& label, ImageDescriptor& descriptor, LabelDialogue& dialogue,
                       const LabelFileReader& read_file);

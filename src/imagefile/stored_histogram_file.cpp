@@ -7,6 +7,8 @@ namespace vx {
 
 StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit, std::int64_t offset,
                                           StoredHistogramBytes& out) {
+  if (units.unit[static_cast<std::size_t>(unit)].coded)
+    return {{}, units.coded[static_cast<std::size_t>(unit)].read_record_data(offset, out)};
   const std::int64_t record = units.records.record_size(unit);
   const std::int64_t data_bytes = units.records.data_bytes(unit);
   if (offset <= 0 || record <= 0) return {};
@@ -23,7 +25,8 @@ StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit, std::int6
   return {{}, static_cast<std::size_t>(end - within)};
 }
 
-std::size_t decode_stored_counts(std::span<const std::uint8_t> bytes, StoredCounts& counts) {
+std::size_t decode_stored_counts(std::span<const std::uint8_t> bytes,
+                                 std::span<std::uint32_t> counts) {
   const std::size_t bins = std::min(bytes.size() / 4, counts.size());
   for (std::size_t bin = 0; bin < bins; ++bin) {
     const std::uint8_t* at = bytes.data() + 4 * bin;

@@ -23,11 +23,13 @@ struct StoredHistogramRead {
   std::size_t bytes = 0;  // how many the file holds there: fewer at its end, none past it
 };
 
-// The histogram's bytes at offset of the unit's data.
+// The histogram's bytes at offset of the unit's data (of its records' data
+// for a compressed image).
 [[nodiscard]] StoredHistogramRead read_stored_histogram(ImageUnits& units, int unit,
                                                         std::int64_t offset,
                                                         StoredHistogramBytes& out);
 // The whole counts in bytes (later counts keep their values); how many there were.
-std::size_t decode_stored_counts(std::span<const std::uint8_t> bytes, StoredCounts& counts);
+std::size_t decode_stored_counts(std::span<const std::uint8_t> bytes,
+                                 std::span<std::uint32_t> counts);
 
 }  // namespace vx

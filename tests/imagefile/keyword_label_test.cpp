@@ -230,21 +230,31 @@ TEST(KeywordLabel, ObjectWithoutItsOwnPointerUsesTheGenericOne) {
   EXPECT_EQ(d.image_start, 500);
 }
 
-TEST(KeywordLabel, CompressedImageNotice) {
-  ScriptedDialogue dialogue;
-  ImageDescriptor before;
-  before.detached_image_file = "KEPT.IMG";
-  ImageDescriptor d = testing::parse_file(
-      testing::bytes_of(
-          label_lines({"RECORD_TYPE = VARIABLE_LENGTH", "OBJECT = IMAGE", "END_OBJECT", "END"})),
-      dialogue, before);
-  EXPECT_EQ(dialogue.shown,
-            (std::vector<std::string>{"This is a compressed image.", " ",
-                                      "Use the ZEPDECO program in the SOFTWARE directory",
-                                      "to decompress it, then display the uncompressed image."}));
-  EXPECT_EQ(d.line_length, 0);
-  EXPECT_EQ(d.sample_bits, 8);
-  EXPECT_EQ(d.detached_image_file, "KEPT.IMG");
+TEST(KeywordLabel, UndecodableCompressedImageNamesItsEncoding) {
+  struct Case {
+    std::string_view encoding_line;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"ENCODING_TYPE = DCT_DECOMPRESSED", "Its encoding, DCT_DECOMPRESSED, is not supported."},
+      {"", "The label does not name its encoding, so it cannot be read."},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogue dialogue;
+    ImageDescriptor before;
+    before.detached_image_file = "KEPT.IMG";
+    ImageDescriptor d = testing::parse_file(
+        testing::bytes_of(label_lines({"RECORD_TYPE = VARIABLE_LENGTH", "OBJECT = IMAGE",
+                                       c.encoding_line, "END_OBJECT", "END"})),
+        dialogue, before);
+    EXPECT_EQ(dialogue.shown,
+              (std::vector<std::string>{"This is a compressed image.", " ", c.reason}));
+    EXPECT_TRUE(d.compressed);
+    EXPECT_FALSE(d.coded.present);
+    EXPECT_EQ(d.line_length, 0);
+    EXPECT_EQ(d.sample_bits, 8);
+    EXPECT_EQ(d.detached_image_file, "KEPT.IMG");
+  }
 }
 
 // Length word, text, a pad byte to an even count.
@@ -260,8 +270,8 @@ std::string variable_records(std::initializer_list<std::string_view> records) {
 }
 
 TEST(KeywordLabel, VariableLengthRecordsBecomeLines) {
-  for (std::string_view mark :
-       {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL", "KWEN LABEL"}) {
+  for (std::string_view mark : {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL",
+                                "KWEN LABEL", "NJPL1I00PDS100000000 = SFDU_LABEL"}) {
     SCOPED_TRACE(mark);
     std::string file = variable_records(
         {mark, "RECORD_TYPE = FIXED_LENGTH", "RECORD_BYTES = 836", "FILE_RECORDS = 806",

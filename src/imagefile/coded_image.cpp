@@ -1,0 +1,99 @@
+#include "imagefile/coded_image.h"
+
+#include <algorithm>
+#include <array>
+
+#include "imagefile/stored_histogram_file.h"
+#include "imagefile/variable_records.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
+// A line record of 65535 bytes codes fewer samples than this.
+constexpr std::int32_t kLineBytesMax = std::int32_t{1} << 20;
+
+// The whole file, or false when it is larger than a compressed image can be.
+bool read_whole_file(const LabelFileReader& read_file, std::vector<std::uint8_t>& file) {
+  file.clear();
+  while (file.size() <= kCodedFileBytesMax) {
+    const std::size_t had = file.size();
+    file.resize(had + kReadPieceBytes);
+    const std::size_t got = std::min(
+        read_file(static_cast<std::int64_t>(had), std::span(file).subspan(had)), kReadPieceBytes);
+    file.resize(had + got);
+    if (got < kReadPieceBytes) return file.size() <= kCodedFileBytesMax;
+  }
+  return false;
+}
+
+std::string read_encoding_histogram(const VariableRecords& records, std::int64_t number,
+                                    DifferenceHistogram& histogram) {
+  std::optional<VariableRecord> first = records.numbered(number);
+  if (!first) return "The compressed image has no encoding histogram.";
+  std::array<std::uint8_t, 4 * kDifferenceCodes> bytes{};
+  if (records.read_data(first->offset, bytes) < bytes.size())
+    return "The encoding histogram of the compressed image is cut short.";
+  decode_stored_counts(bytes, histogram);
+  return {};
+}
+
+}  // namespace
+
+std::string CodedImage::open(const LabelFileReader& read_file, const CodedLayout& layout,
+                             std::int32_t lines) {
+  *this = CodedImage{};
+  if (layout.line_bytes < 1 || layout.line_bytes > kLineBytesMax)
+    return "Line length in the label is not valid";
+  if (!read_whole_file(read_file, file_)) {
+    file_ = {};
+    return "The compressed image is too large to be read.";
+  }
+  const VariableRecords records(file_);
+  DifferenceHistogram histogram{};
+  std::string message =
+      read_encoding_histogram(records, layout.encoding_histogram_record, histogram);
+  if (message.empty()) {
+    code_ = build_difference_code(histogram);
+    if (code_.empty()) message = "The encoding histogram of the compressed image is empty.";
+  }
+  std::optional<VariableRecord> record = records.numbered(layout.image_record);
+  // Every line record takes two bytes at least.
+  if (message.empty() && lines > 0 && (!record || std::size_t(lines) > file_.size() / 2))
+    message = "Image data lies beyond the end of the file.";
+  if (!message.empty()) {
+    *this = CodedImage{};
+    return message;
+  }
+  for (std::int32_t line = 0; record && line < lines; ++line) {
+    line_records_.push_back(static_cast<std::uint32_t>(record->offset - 2));
+    record = records.at(record->next);
+  }
+  if (std::optional<VariableRecord> stored = records.numbered(layout.image_histogram_record))
+    histogram_offset_ = static_cast<std::int64_t>(stored->offset);
+  line_.assign(static_cast<std::size_t>(layout.line_bytes), 0);
+  return {};
+}
+
+void CodedImage::read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out) {
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  if (line < 1 || static_cast<std::size_t>(line) > line_records_.size() || first < 1) return;
+  if (decoded_line_ != line) {
+    const VariableRecords records(file_);
+    std::optional<VariableRecord> record = records.at(line_records_[std::size_t(line) - 1]);
+    code_.decode_line(records.data(*record), line_);
+    decoded_line_ = line;
+  }
+  const auto from = static_cast<std::uint64_t>(first - 1);
+  if (from >= line_.size()) return;
+  const std::size_t n = std::min(out.size(), line_.size() - static_cast<std::size_t>(from));
+  std::copy_n(line_.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+}
+
+std::size_t CodedImage::read_record_data(std::int64_t offset, std::span<std::uint8_t> out) const {
+  if (offset < 2 || static_cast<std::uint64_t>(offset) >= file_.size()) return 0;
+  return VariableRecords(file_).read_data(static_cast<std::size_t>(offset), out);
+}
+
+}  // namespace vx

@@ -1,0 +1,69 @@
+#pragma once
+// The Huffman code of first differences that compressed archive images use:
+// each line is its first sample as a byte, then one code per later sample
+// giving the difference from the sample before it, bits most significant
+// first, a 1 to the left child and a 0 to the right.
+//
+// The code tree follows from the image's encoding histogram alone, so its tie
+// rules decide every code and are kept exactly: see build_difference_code.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vx {
+
+// Frequencies of the codes: entry i counts the difference value i + 1, a
+// sample being the previous one minus that value, modulo 256.
+inline constexpr std::size_t kDifferenceCodes = 511;
+using DifferenceHistogram = std::array<std::uint32_t, kDifferenceCodes>;
+
+class DifferenceCode {
+ public:
+  // Codes looked up at once; longer ones finish one bit a step.
+  static constexpr int kTableBits = 11;
+
+  // No code at all: every frequency is 0.
+  [[nodiscard]] bool empty() const { return nodes_.empty(); }
+  // Decodes one line record into out (every sample of the line: image, then
+  // suffix). Gives how many samples came out; the rest of out is 0 when the
+  // record runs out of bits first.
+  std::size_t decode_line(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const;
+
+ private:
+  friend DifferenceCode build_difference_code(const DifferenceHistogram& histogram);
+
+  // A tree node: inner nodes have two children, leaves a difference value.
+  struct Node {
+    std::int16_t left = -1;  // -1 at a leaf
+    std::int16_t right = -1;
+    std::uint8_t subtrahend = 0;  // at a leaf: value modulo 256
+  };
+  // A table entry: the leaf reached within kTableBits bits, or the inner node
+  // reached after all of them.
+  struct Entry {
+    std::uint8_t bits = 0;  // code bits taken
+    std::uint8_t subtrahend = 0;
+    std::int16_t node = -1;  // the inner node to go on from; -1 at a leaf
+  };
+
+  void fill_table(int node, std::uint32_t prefix, int depth);
+  // The decoding proper: how many samples came out.
+  std::size_t decode_samples(std::span<const std::uint8_t> record,
+                             std::span<std::uint8_t> out) const;
+
+  std::vector<Node> nodes_;
+  int root_ = -1;
+  std::vector<Entry> table_;
+};
+
+// The tree of the encoding histogram: leaves in value order, a stable
+// insertion sort by ascending frequency, leaves of frequency 0 dropped; then
+// the first two entries a and b are joined under a node whose right child is
+// a and left child b, which takes b's place, and the list is sorted again, so
+// a joined node goes ahead of entries of equal frequency.
+[[nodiscard]] DifferenceCode build_difference_code(const DifferenceHistogram& histogram);
+
+}  // namespace vx
