@@ -5,6 +5,7 @@
 
 #include "command/text_lines.h"
 #include "command/text_mode.h"
+#include "imagefile/variable_records.h"
 
 namespace vx {
 
@@ -15,8 +16,9 @@ constexpr int kPageLines = 22;
 // An attached label is read from this much of the image file's start.
 constexpr std::size_t kAttachedLabelBytesMax = 1 << 20;
 
-// The label's text as a file: the detached label file, or the start of the
-// open image file (disk or CD-ROM) read through its unit.
+// The label's text as a file: the detached label file, the start of the
+// open image file (disk or CD-ROM) read through its unit, or the records of a
+// compressed image as lines.
 class LabelText {
  public:
   explicit LabelText(Program& p) {
@@ -24,8 +26,13 @@ class LabelText {
       file_ = open_text(p.units.label_file_path, "r");
       return;
     }
-    bytes_.resize(kAttachedLabelBytesMax);
-    bytes_.resize(read_file_bytes(p.units, 0, 0, bytes_));
+    if (p.units.unit[0].coded) {
+      std::string text = variable_label_text(p.units.coded[0].file());
+      bytes_.assign(text.begin(), text.end());
+    } else {
+      bytes_.resize(kAttachedLabelBytesMax);
+      bytes_.resize(read_file_bytes(p.units, 0, 0, bytes_));
+    }
     // Past the end of the file the unit reads zeros.
     while (!bytes_.empty() && bytes_.back() == 0) bytes_.pop_back();
     if (!bytes_.empty()) file_.reset(fmemopen(bytes_.data(), bytes_.size(), "r"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imagefile/coded_fixtures.h"
 #include "imagefile/label_fixtures.h"
 #include "support/command_session.h"
 
@@ -91,6 +92,23 @@ TEST(Label, DetachedImageListsTheLabelFile) {
   EXPECT_NE(session.host.console.find("^IMAGE = \"IMG.DAT\"\n"), std::string::npos);
   EXPECT_EQ(session.host.console.find("NOT A LABEL"), std::string::npos);
   EXPECT_EQ(count_of(session.host.console, kReturnPrompt), 1);
+}
+
+TEST(Label, CompressedImageListsItsRecordsAsLines) {
+  ScratchWorkingDirectory dir;
+  testing::DecodedLines lines(2, std::vector<std::uint8_t>{1, 2, 3, 4});
+  std::vector<std::uint8_t> file = testing::coded_file(testing::coded_parts(lines));
+  dir.write("IMG.IMQ", std::string(file.begin(), file.end()));
+  CommandSession session;
+  open_image(session, "IMG.IMQ");
+  session.host.type("x");
+  execute_command_line(session.program, "LABEL");
+  const std::string& console = session.host.console;
+  EXPECT_NE(console.find("\nRECORD_TYPE = VARIABLE_LENGTH\n"), std::string::npos) << console;
+  EXPECT_LT(console.find(" ENCODING_TYPE = HUFFMAN_FIRST_DIFFERENCE\n"),
+            console.find("END_OBJECT\nEND\n"));
+  EXPECT_EQ(console.find("ENGINEERING TABLE RECORD"), std::string::npos);
+  EXPECT_EQ(count_of(console, kReturnPrompt), 1);
 }
 
 TEST(Label, WithoutAnImageItSaysSoAndStaysInGraphics) {

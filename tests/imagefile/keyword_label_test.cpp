@@ -257,23 +257,11 @@ TEST(KeywordLabel, UndecodableCompressedImageNamesItsEncoding) {
   }
 }
 
-// Length word, text, a pad byte to an even count.
-std::string variable_records(std::initializer_list<std::string_view> records) {
-  std::string bytes;
-  for (std::string_view record : records) {
-    bytes += static_cast<char>(record.size() & 0xFF);
-    bytes += static_cast<char>(record.size() >> 8);
-    bytes += record;
-    if (record.size() % 2 != 0) bytes += ' ';
-  }
-  return bytes;
-}
-
 TEST(KeywordLabel, VariableLengthRecordsBecomeLines) {
-  for (std::string_view mark : {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL",
-                                "KWEN LABEL", "NJPL1I00PDS100000000 = SFDU_LABEL"}) {
+  for (const char* mark : {"CCSD3ZF0000100000001NJPL3IF0PDS200000001 = SFDU_LABEL", "KWEN LABEL",
+                           "NJPL1I00PDS100000000 = SFDU_LABEL"}) {
     SCOPED_TRACE(mark);
-    std::string file = variable_records(
+    std::string file = testing::variable_records(
         {mark, "RECORD_TYPE = FIXED_LENGTH", "RECORD_BYTES = 836", "FILE_RECORDS = 806",
          "LABEL_RECORDS = 3", "^IMAGE = 4", "OBJECT = IMAGE", "LINES = 800", "LINE_SAMPLES = 800",
          "SAMPLE_BITS = 8", "LINE_SUFFIX_BYTES = 36", "END_OBJECT", "END"});

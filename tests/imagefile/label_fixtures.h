@@ -47,6 +47,18 @@ inline std::string label_lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// Records of variable length: a length word, the bytes, a pad byte to an even count.
+inline std::string variable_records(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& record : records) {
+    bytes += static_cast<char>(record.size() & 0xFF);
+    bytes += static_cast<char>(record.size() >> 8 & 0xFF);
+    bytes += record;
+    if (record.size() % 2 != 0) bytes += ' ';
+  }
+  return bytes;
+}
+
 inline std::vector<std::uint8_t> bytes_of(std::string_view text) {
   return {text.begin(), text.end()};
 }

@@ -7,6 +7,8 @@
 
 #include "imagefile/gif_fixtures.h"
 #include "imagefile/image_fixtures.h"
+#include "imagefile/image_units.h"
+#include "imagefile/label_fixtures.h"
 #include "imagefile/label_writer.h"
 
 namespace vx {
@@ -335,6 +337,53 @@ TEST(Subimage, OutputMayGoToADeviceButNotToAPipe) {
   ProgramRun piped = run_subimage(dir, "IN.IMG\n" + dir.file("PIPE") + "\n\n\n\n\n\n\n");
   EXPECT_EQ(piped.status, 1);
   EXPECT_NE(piped.transcript.find("Error opening file"), std::string::npos) << piped.transcript;
+}
+
+// Every line of an image as FILE reads it, from a unit without a memory copy.
+std::vector<std::vector<std::uint8_t>> image_lines(const std::string& path, bool& coded) {
+  testing::ScriptedDialogue dialogue;
+  Allocator allocator;
+  MemoryStore store;
+  ImageUnits units;
+  std::vector<std::vector<std::uint8_t>> lines;
+  OpenResult opened =
+      open_image_for_reading(units, allocator, store, 1, path, label_reading_with(dialogue));
+  EXPECT_EQ(opened.message, "");
+  const UnitDescriptor& d = units.unit[1];
+  coded = d.coded;
+  for (std::int32_t line = 1; line <= d.lines; ++line) {
+    lines.emplace_back(static_cast<std::size_t>(d.samples));
+    EXPECT_EQ(read_samples(units, 1, line, 1, d.samples, lines.back()), "");
+  }
+  static_cast<void>(close_image(units, 1));
+  return lines;
+}
+
+TEST(Subimage, CompressedArchiveImageIsCutIntoAnOrdinaryFile) {
+  const std::string sample = VX_SOURCE_DIR "/../shared/samples/compressed/c0896631.imq";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " is not here";
+  testing::ScratchDirectory dir;
+  std::filesystem::copy_file(sample, dir.file("C0896631.IMQ"));
+  ProgramRun whole = run_subimage(dir, "C0896631.IMQ\nWHOLE.IMG\n\n\n\n\n\n\n");
+  EXPECT_EQ(whole.status, 0) << whole.transcript;
+  EXPECT_TRUE(whole.transcript.starts_with(
+      "Input image : Lines : 800   Samples : 800   Sample_bits : 8\n"));
+  ProgramRun window = run_subimage(dir, "C0896631.IMQ\nPART.IMG\n101\n201\n50\n60\n2\n3\n");
+  EXPECT_EQ(window.status, 0) << window.transcript;
+
+  bool coded = false;
+  const auto decoded = image_lines(dir.file("C0896631.IMQ"), coded);
+  EXPECT_TRUE(coded);
+  ASSERT_EQ(decoded.size(), 800u);
+  EXPECT_EQ(image_lines(dir.file("WHOLE.IMG"), coded), decoded);
+  EXPECT_FALSE(coded);
+  std::vector<std::vector<std::uint8_t>> part;
+  for (std::size_t line = 100; line < 150; line += 2) {
+    part.emplace_back();
+    for (std::size_t sample = 200; sample < 260; sample += 3)
+      part.back().push_back(decoded[line][sample]);
+  }
+  EXPECT_EQ(image_lines(dir.file("PART.IMG"), coded), part);
 }
 
 }  // namespace
