@@ -13,27 +13,11 @@
 #include "command/program.h"
 #include "display/cursor.h"
 #include "imagefile/image_units.h"
-#include "support/stops.h"
+#include "quiet_host.h"
 
 namespace {
 
 constexpr int kSide = 1024;
-
-class QuietHost : public vx::Host {
- public:
-  bool key_waiting() override { return false; }
-  int read_key() override { throw vx::QuitRequest{}; }
-  bool mouse_present() override { return false; }
-  vx::MouseReading read_mouse() override { return {}; }
-  std::int64_t clock_us() override { return 0; }
-  void wait_ms(int) override {}
-  void present(const vx::Frame&, bool) override {}
-  void set_graphics(bool) override {}
-  void message_shown(std::string_view) override {}
-  void bell() override {}
-  void console_write(std::string_view) override {}
-  std::string read_console_line() override { throw vx::QuitRequest{}; }
-};
 
 // A labelled image of kSide x kSide samples of the given size, made once.
 std::string image_path(int bits) {
@@ -64,7 +48,7 @@ std::string image_path(int bits) {
 
 void run_display(benchmark::State& state, int bits, const char* set, const char* display) {
   ::setenv("VANTIX", "vesa", 1);
-  QuietHost host;
+  vx::bench::QuietHost host;
   vx::Program p{host};
   p.device.choose_display_type();
   vx::reset_cursor(p.cursor, p.device);
