@@ -67,7 +67,7 @@ void file_command(Program& p) {
   if (opened.compressed) return;
   load_image_palette(p, opened);
   const UnitDescriptor& image = p.units.unit[0];
-  if (!usable_sample_bits(image.sample_bits)) {
+  if (!readable_sample_bits(image.sample_bits, image.real_samples)) {
     p.messages.print_on(MessageLine::kTop, "Non valid bits per sample");
     static_cast<void>(close_image(p.units, 0));
     return;

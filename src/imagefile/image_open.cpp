@@ -149,7 +149,7 @@ std::string unreadable_geometry(const ImageDescriptor& label) {
   if (label.lines < 0) return "No lines in image";
   if (label.samples < 0) return "No samples in image";
   // Sample sizes that cannot be read are refused by name afterwards.
-  bool lengths_matter = usable_sample_bits(label.sample_bits);
+  bool lengths_matter = readable_sample_bits(label.sample_bits, label.real_samples);
   if (lengths_matter && (label.prefix_bytes < 0 || label.line_length < 1))
     return "Line length in the label is not valid";
   return {};

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include "imagefile/gif_bridge.h"
 #include "imagefile/sample_conversion.h"
@@ -144,9 +146,9 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
   if (!message.empty()) return message;
   bool stored_big = d.most_significant_first;
   if (stored_big != (std::endian::native == std::endian::big) &&
-      (d.sample_bits == 16 || d.sample_bits == 32))
+      (d.sample_bits == 16 || d.sample_bits == 32 || d.sample_bits == 64))
     reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
-  if (d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32))
+  if (d.fits_zero_offset && !d.real_samples && (d.sample_bits == 16 || d.sample_bits == 32))
     flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
   return {};
 }
@@ -179,13 +181,38 @@ std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,
   return "Seek beyond end of file : " + units.records.name(unit);
 }
 
-std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
-                             std::int32_t first_sample, std::int32_t count,
-                             std::span<std::int32_t> out) {
+namespace {
+
+// The delivered value that marks a sample with no data, if the label names one.
+std::optional<std::int64_t> blank_as_delivered(const UnitDescriptor& d) {
+  if (!d.blank_value || d.real_samples) return std::nullopt;
+  const bool offset = d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32);
+  return *d.blank_value + (offset ? std::int64_t{1} << (d.sample_bits - 1) : 0);
+}
+
+std::int32_t as_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw,
+                      std::int64_t index, std::optional<std::int64_t> blank) {
+  std::int32_t v = sample_value(d, raw, index);
+  // No data shows as the lowest level, below any limit.
+  return blank && v == *blank ? std::numeric_limits<std::int32_t>::min() : v;
+}
+
+double as_real(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index,
+               std::optional<std::int64_t> blank) {
+  if (d.real_samples) return real_at(raw, d.sample_bits, static_cast<std::size_t>(index));
+  std::int32_t v = sample_value(d, raw, index);
+  return blank && v == *blank ? std::numeric_limits<double>::quiet_NaN() : v;
+}
+
+template <typename T>
+std::string read_line_as(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                         std::int32_t count, std::span<T> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int32_t bits = d.sample_bits;
-  if (!usable_sample_bits(bits)) return "Non valid bits per sample";
+  if (!readable_sample_bits(bits, d.real_samples) ||
+      (d.real_samples && !std::is_floating_point_v<T>))
+    return "Non valid bits per sample";
   if (count <= 0) return {};
   if (static_cast<std::size_t>(count) > out.size()) return "Line buffer too small";
   if (first_sample < 1) return "Sample off image";
@@ -202,9 +229,28 @@ std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
   std::string message =
       read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
   if (!message.empty()) return message;
-  for (std::int32_t i = 0; i < count; ++i)
-    out[static_cast<std::size_t>(i)] = sample_value(d, raw, skipped + i);
+  const std::optional<std::int64_t> blank = blank_as_delivered(d);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if constexpr (std::is_floating_point_v<T>) {
+      out[static_cast<std::size_t>(i)] = as_real(d, raw, skipped + i, blank);
+    } else {
+      out[static_cast<std::size_t>(i)] = as_value(d, raw, skipped + i, blank);
+    }
+  }
   return {};
+}
+
+}  // namespace
+
+std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
+                             std::int32_t first_sample, std::int32_t count,
+                             std::span<std::int32_t> out) {
+  return read_line_as(units, unit, line, first_sample, count, out);
+}
+
+std::string read_line_reals(ImageUnits& units, int unit, std::int32_t line,
+                            std::int32_t first_sample, std::int32_t count, std::span<double> out) {
+  return read_line_as(units, unit, line, first_sample, count, out);
 }
 
 }  // namespace vx

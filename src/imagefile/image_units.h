@@ -16,8 +16,9 @@
 //   // The 8-bit memory copy, when has_memory_copy(p.units): one byte a sample.
 //   message = read_memory_samples(p.units, line, first_sample, count, run);
 //
-//   // Any sample size as numbers: 16- and 32-bit samples signed unless the
-//   // label says they are unsigned (32-bit values above 2^31 - 1 are clamped).
+//   // Any integer sample size as numbers: 16- and 32-bit samples signed unless
+//   // the label says they are unsigned (32-bit values above 2^31 - 1 are
+//   // clamped); a blank sample (FITS BLANK) is the lowest int32.
 //   std::vector<std::int32_t> values(count);
 //   message = read_line_values(p.units, 0, line, first_sample, count, values);
 //
@@ -138,6 +139,7 @@ struct ImageGeometry {
   std::int32_t samples = 0;
   std::int32_t sample_bits = 0;
   bool unsigned_samples = false;  // 16- and 32-bit samples that never turn negative
+  bool real_samples = false;      // 32- and 64-bit IEEE reals
 };
 
 [[nodiscard]] OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator,
@@ -160,6 +162,11 @@ struct ImageGeometry {
 [[nodiscard]] std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
                                            std::int32_t first_sample, std::int32_t count,
                                            std::span<std::int32_t> out);
+// Any sample size as real numbers: real samples as they are (NaN stays NaN),
+// integer samples as read_line_values gives them; a blank sample is NaN.
+[[nodiscard]] std::string read_line_reals(ImageUnits& units, int unit, std::int32_t line,
+                                          std::int32_t first_sample, std::int32_t count,
+                                          std::span<double> out);
 // The message a read of this run would end with because the file cannot hold
 // it, found before anything is reserved for the run; empty when it may be read.
 [[nodiscard]] std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,

@@ -75,12 +75,14 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   if (!valid_unit(unit)) return "Illegal unit number";
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (d.mode != ' ') static_cast<void>(close_image(units, unit));
-  if (!usable_sample_bits(geometry.sample_bits)) return "Non valid bits per sample";
+  if (!readable_sample_bits(geometry.sample_bits, geometry.real_samples))
+    return "Non valid bits per sample";
   if (geometry.lines < 1 || geometry.samples < 1) return "Line off image";
   d.lines = geometry.lines;
   d.samples = geometry.samples;
   d.sample_bits = geometry.sample_bits;
   d.unsigned_samples = geometry.unsigned_samples;
+  d.real_samples = geometry.real_samples;
   d.line_length = sample_bytes(geometry.sample_bits, geometry.samples);
   d.mode = 'W';
   if (names_gif(path)) {
@@ -106,8 +108,8 @@ std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int 
   units.buffer[static_cast<std::size_t>(unit)] = std::move(buffer);
   d.record_size = kDiskRecordBytes;
   d.buffer_capacity = static_cast<int>(kWriteBufferBytes) / kDiskRecordBytes;
-  std::vector<std::uint8_t> label =
-      build_label(d.lines, d.samples, d.sample_bits, d.line_length, d.unsigned_samples);
+  std::vector<std::uint8_t> label = build_label(d.lines, d.samples, d.sample_bits, d.line_length,
+                                                d.unsigned_samples, d.real_samples);
   d.header_bytes = static_cast<std::int64_t>(label.size());
   return put_bytes(units, unit, 0, label);
 }

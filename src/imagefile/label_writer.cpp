@@ -13,7 +13,7 @@ std::int64_t label_records_for(std::int64_t line_length) {
 
 std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
                                       std::int32_t sample_bits, std::int64_t line_length,
-                                      bool unsigned_samples) {
+                                      bool unsigned_samples, bool real_samples) {
   line_length = std::max<std::int64_t>(line_length, 1);
   std::int64_t label_records = label_records_for(line_length);
   std::int64_t file_records = lines + label_records;
@@ -24,10 +24,14 @@ std::vector<std::uint8_t> build_label(std::int32_t lines, std::int32_t samples,
     return std::string(key) + std::to_string(value);
   };
   // Samples are written in the machine's byte order.
-  const std::string sample_type = std::endian::native == std::endian::little
-                                      ? "  SAMPLE_TYPE                   = LSB_UNSIGNED_INTEGER"
-                                      : "  SAMPLE_TYPE                   = MSB_UNSIGNED_INTEGER";
-  const bool typed = unsigned_samples && (sample_bits == 16 || sample_bits == 32);
+  const bool little = std::endian::native == std::endian::little;
+  const std::string sample_type =
+      real_samples ? (little ? "  SAMPLE_TYPE                   = PC_REAL"
+                             : "  SAMPLE_TYPE                   = IEEE_REAL")
+                   : (little ? "  SAMPLE_TYPE                   = LSB_UNSIGNED_INTEGER"
+                             : "  SAMPLE_TYPE                   = MSB_UNSIGNED_INTEGER");
+  const bool typed = (unsigned_samples && (sample_bits == 16 || sample_bits == 32)) ||
+                     (real_samples && (sample_bits == 32 || sample_bits == 64));
   std::vector<std::string> rows = {
       std::string(sfdu) + "            = SFDU_LABEL",
       "RECORD_TYPE                     = FIXED_LENGTH",

@@ -31,6 +31,17 @@ std::uint32_t sample_at(std::span<const std::uint8_t> line, int bits, std::size_
   }
 }
 
+double real_at(std::span<const std::uint8_t> line, int bits, std::size_t i) {
+  if (bits == 64) {
+    double v = 0.0;
+    std::memcpy(&v, &line[i * 8], 8);
+    return v;
+  }
+  float v = 0.0f;
+  std::memcpy(&v, &line[i * 4], 4);
+  return v;
+}
+
 namespace {
 
 void put(std::span<std::uint8_t> line, int bits, std::size_t i, std::uint32_t v) {

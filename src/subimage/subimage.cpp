@@ -74,12 +74,13 @@ class Session {
     std::string beyond = window_past_end_of_file(units_, window);
     if (!beyond.empty()) return fail(beyond);
     ReplacedFile target(output);
-    std::string message =
-        target.made() ? open_image_for_writing(units_, allocator_, 1, target.temporary_path(),
-                                               {window.output_lines(), window.output_samples(),
-                                                image.sample_bits, image.unsigned_samples},
-                                               {}, 0)
-                      : output_not_made_message(output, target.failure());
+    std::string message = target.made()
+                              ? open_image_for_writing(
+                                    units_, allocator_, 1, target.temporary_path(),
+                                    {window.output_lines(), window.output_samples(),
+                                     image.sample_bits, image.unsigned_samples, image.real_samples},
+                                    {}, 0)
+                              : output_not_made_message(output, target.failure());
     if (message.empty()) message = copy_window(units_, allocator_, window);
     std::string closed_in = close_image(units_, 0);
     std::string closed_out = close_image(units_, 1);
