@@ -6,16 +6,19 @@
 
 #include "command/keywords.h"
 #include "display/cursor.h"
+#include "display/display_autoset.h"
 #include "imagefile/image_units.h"
 
 namespace vx {
 
 namespace {
 
-void show_dn_limits(Program& p, const char* format) {
+// The integer limits in the format given, or an image's real limits.
+void show_limits(Program& p, bool real, const char* format) {
   char text[80];
   std::snprintf(text, sizeof text, format, p.view.dn_low, p.view.dn_high);
-  p.messages.print_on(MessageLine::kSecondToLast, text);
+  p.messages.print_on(MessageLine::kSecondToLast,
+                      real ? real_limits_text(p.view.real_low, p.view.real_high) : text);
 }
 
 // The value of the first key found, else of the second; the current value otherwise.
@@ -24,6 +27,25 @@ Keyword<std::int32_t> either(const Program& p, const char* key, const char* othe
   Keyword<std::int32_t> k = get_long(p.command_line, key, current);
   if (!k.present()) k = get_long(p.command_line, other, current);
   return k;
+}
+
+bool real_image(const Program& p) { return p.units.image_open && p.units.unit[0].real_samples; }
+
+// The value of the first key found, else of the second, as a real number.
+Keyword<float> either_real(const Program& p, const char* key, const char* other, double current) {
+  Keyword<float> k = get_real(p.command_line, key, static_cast<float>(current));
+  if (!k.present()) k = get_real(p.command_line, other, static_cast<float>(current));
+  return k;
+}
+
+// An image of real samples takes its limits as real numbers: SET LO 0.25 HI 1.5.
+// True when one was given.
+bool set_real_limits(Program& p) {
+  Keyword<float> low = either_real(p, "LO", "DNL", p.view.real_low);
+  Keyword<float> high = either_real(p, "HI", "DNH", p.view.real_high);
+  if (low.has_value()) p.view.real_low = low.value;
+  if (high.has_value()) p.view.real_high = high.value;
+  return low.has_value() || high.has_value();
 }
 
 void set_name(const Program& p, std::string_view key, std::string& field, const char* built_in) {
@@ -105,14 +127,18 @@ void allocate_refresh_on_demand(Program& p) {
 // SET [LO|DNL n] [HI|DNH n] [REFRESH ON|OFF] [PROMPT ON|OFF] [DELAY ON|OFF] [NS n]
 //     [SWAP] [UNSWAP] [BROWSE f] [SELECT f] [PALETTE dir] [BUFFERS dir] [DISPLAY type]
 void set_command(Program& p) {
+  const bool real = real_image(p);
   if (!get_text(p.command_line, "SET", "").has_value()) {
-    show_dn_limits(p, "DN low : %5d   DN high : %5d             ");
+    show_limits(p, real, "DN low : %5d   DN high : %5d             ");
     return;
   }
   Keyword<std::int32_t> low = either(p, "LO", "DNL", p.view.dn_low);
   Keyword<std::int32_t> high = either(p, "HI", "DNH", p.view.dn_high);
-  p.view.dn_low = low.value;
-  p.view.dn_high = high.value;
+  const bool limits_given = real ? set_real_limits(p) : low.has_value() || high.has_value();
+  if (!real) {
+    p.view.dn_low = low.value;
+    p.view.dn_high = high.value;
+  }
   set_refresh(p);
   set_flag(p, "PRO", p.batch.prompt);
   set_flag(p, "DEL", p.batch.delay);
@@ -126,8 +152,7 @@ void set_command(Program& p) {
   if (std::int64_t{p.view.dn_low} + 2 > p.view.dn_high)
     p.view.dn_high = static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{p.view.dn_low} + 2, INT32_MAX));
-  if (low.has_value() || high.has_value())
-    show_dn_limits(p, "DN low : %5d   DN high : %5d                 ");
+  if (limits_given) show_limits(p, real, "DN low : %5d   DN high : %5d                 ");
 }
 
 }  // namespace vx

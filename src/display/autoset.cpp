@@ -1,6 +1,7 @@
 #include "display/autoset.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -18,6 +19,19 @@ DnLimits autoset_limits(const Histogram256& counts, std::uint64_t total, int per
   limits.high = bin;
   if (limits.high <= limits.low) limits.high = limits.low + 1;
   return limits;
+}
+
+RealLimits real_autoset_limits(std::vector<double> values, int percent) {
+  std::erase_if(values, [](double v) { return std::isnan(v); });
+  if (values.empty()) return {};
+  const std::size_t skipped =
+      static_cast<std::size_t>(std::clamp(percent, 0, 49)) * values.size() / 100;
+  auto low = values.begin() + static_cast<std::ptrdiff_t>(skipped);
+  auto high = values.end() - 1 - static_cast<std::ptrdiff_t>(skipped);
+  std::nth_element(values.begin(), low, values.end());
+  const double low_value = *low;
+  std::nth_element(values.begin(), high, values.end());
+  return {low_value, *high};
 }
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "command/command_loop.h"
 #include "command/program.h"
@@ -23,18 +25,23 @@ bool read_whole_stored_histogram(Program& p, std::int64_t offset, Histogram256& 
   return true;
 }
 
-// Every tenth sample (2, 12, 22, ...) of every tenth line (1, 11, 21, ...).
-// False after a read error (shown).
-bool sample_histogram(Program& p, ImageSource& image, Histogram256& counts) {
+// Every tenth sample (2, 12, 22, ...) of every tenth line (1, 11, 21, ...),
+// handed over piece by piece. False after a read error (shown).
+template <typename T>
+bool read_sampled(Program& p, ImageSource& image,
+                  const std::function<void(std::span<const T>)>& take) {
   const std::int32_t counted = image.samples() > 2 ? (image.samples() - 3) / 10 + 1 : 0;
   for (std::int32_t line = 1; line < image.lines(); line += 10) {
-    std::string message = image.read_in_pieces(SampleRun{line, 2, counted, 10},
-                                               [&](std::span<const std::uint8_t> dn) {
-                                                 for (std::uint8_t value : dn) ++counts[value];
-                                               });
+    std::string message = image.read_in_pieces(SampleRun{line, 2, counted, 10}, take);
     if (report_if_not_empty(p, message)) return false;
   }
   return true;
+}
+
+bool sample_histogram(Program& p, ImageSource& image, Histogram256& counts) {
+  return read_sampled<std::uint8_t>(p, image, [&](std::span<const std::uint8_t> dn) {
+    for (std::uint8_t value : dn) ++counts[value];
+  });
 }
 
 }  // namespace
@@ -57,6 +64,26 @@ bool autoset_dn_limits(Program& p, int percent) {
   char text[64];
   std::snprintf(text, sizeof text, "DN low : %5d   DN high : %5d     ", limits.low, limits.high);
   p.messages.print_on(MessageLine::kBottom, text);
+  return true;
+}
+
+std::string real_limits_text(double low, double high) {
+  char text[80];
+  std::snprintf(text, sizeof text, "DN low : %.6g   DN high : %.6g     ", low, high);
+  return text;
+}
+
+bool autoset_real_limits(Program& p, int percent) {
+  ImageSource image = ImageSource::of_image(p.units, display_memory(p));
+  std::vector<double> values;
+  if (!read_sampled<double>(p, image, [&](std::span<const double> piece) {
+        values.insert(values.end(), piece.begin(), piece.end());
+      }))
+    return false;
+  RealLimits limits = real_autoset_limits(std::move(values), percent);
+  p.view.real_low = limits.low;
+  p.view.real_high = limits.high;
+  p.messages.print_on(MessageLine::kBottom, real_limits_text(limits.low, limits.high));
   return true;
 }
 

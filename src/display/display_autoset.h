@@ -1,6 +1,8 @@
 #pragma once
 // DISPLAY AUTOSET: DN limits from the stored or a sampled histogram.
 
+#include <string>
+
 namespace vx {
 
 struct Program;
@@ -8,5 +10,10 @@ struct Program;
 // Sets DN low and high from the stored or a sampled histogram of the 8-bit
 // image and shows them. False after a read error (already shown).
 bool autoset_dn_limits(Program& p, int percent);
+// The same for an image of real samples, from the values of every tenth
+// sample of every tenth line.
+bool autoset_real_limits(Program& p, int percent);
+// "DN low : ...   DN high : ..." of real limits.
+[[nodiscard]] std::string real_limits_text(double low, double high);
 
 }  // namespace vx

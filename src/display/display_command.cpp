@@ -176,7 +176,9 @@ void display_command(Program& p) {
   }
   Keyword<std::int16_t> autoset = get_integer(p.command_line, "AUT", 5);
   if (autoset.present()) {
-    if (source.is_buffer() || source.sample_bits() != 8) {
+    if (source.real_samples()) {
+      if (!autoset_real_limits(p, autoset.value)) return;
+    } else if (source.is_buffer() || source.sample_bits() != 8) {
       p.messages.print_on(MessageLine::kTop, "AUTOset only works on 8-bit images.");
     } else if (!autoset_dn_limits(p, autoset.value)) {
       return;
@@ -186,10 +188,12 @@ void display_command(Program& p) {
   DisplayWindow window = fit_display_window(
       request, {p.view.image_lines, p.view.image_samples, p.device.lines(), p.device.samples()});
   record_window(p, window);
-  LevelMapping mapping = source.is_buffer()
-                             ? levels_unchanged()
-                             : make_level_mapping(source.sample_bits(), p.view.dn_low,
-                                                  p.view.dn_high, p.device.colours());
+  LevelMapping mapping =
+      source.is_buffer() ? levels_unchanged()
+      : source.real_samples()
+          ? make_real_level_mapping(p.view.real_low, p.view.real_high, p.device.colours())
+          : make_level_mapping(source.sample_bits(), p.view.dn_low, p.view.dn_high,
+                               p.device.colours());
   if (!draw_display_window(p, source, window, mapping, flip)) return;
   buffer_display.reset();
   p.present(true);

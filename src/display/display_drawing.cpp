@@ -23,9 +23,9 @@ class LineMapper {
         w_(w),
         m_(m),
         levels_(take_display_block(p, static_cast<std::size_t>(w.screen.samples), __LINE__)),
-        values_(source.sample_bits() == 8
+        values_(source.sample_bits() == 8 && !source.real_samples()
                     ? Block()
-                    : take_display_block(p, samples_read() * sizeof(std::int32_t), __LINE__)) {}
+                    : take_display_block(p, samples_read() * sizeof(double), __LINE__)) {}
 
   [[nodiscard]] std::string map(std::int32_t image_line) {
     SampleRun run{image_line, w_.image.first_sample, static_cast<std::int32_t>(samples_read()),
@@ -36,9 +36,12 @@ class LineMapper {
       // The levels are computed in place, over the samples read.
       message = source_.read(run, out);
       if (message.empty()) map_bytes(m_, out, 1, out);
+    } else if (source_.real_samples()) {
+      std::span<double> values = values_as<double>();
+      message = source_.read(run, values);
+      if (message.empty()) map_reals(m_, values, 1, out);
     } else {
-      std::span<std::int32_t> values(static_cast<std::int32_t*>(static_cast<void*>(values_.data())),
-                                     samples_read());
+      std::span<std::int32_t> values = values_as<std::int32_t>();
       message = source_.read(run, values);
       if (message.empty()) map_values(m_, values, 1, out);
     }
@@ -51,6 +54,11 @@ class LineMapper {
   }
 
  private:
+  template <typename T>
+  [[nodiscard]] std::span<T> values_as() {
+    return {static_cast<T*>(static_cast<void*>(values_.data())), samples_read()};
+  }
+
   // Every subsample-th sample of the window's width, before the zoom repeats them.
   [[nodiscard]] std::size_t samples_read() const {
     return static_cast<std::size_t>(w_.screen.samples / w_.screen.zoom);

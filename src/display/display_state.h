@@ -14,6 +14,9 @@ struct DisplayState {
   // 32-bit images.
   std::int32_t dn_low = 0;
   std::int32_t dn_high = 255;
+  // The limits for images of real samples.
+  double real_low = 0.0;
+  double real_high = 1.0;
   // The last display: its window of the image (SL, SS, NL, NS) and where it
   // went on the screen (DSL, DSS, screen lines and samples used), both at its
   // ZOOM and SUB. CURSOR, HISTOGRAM CEN and the moves work from these.

@@ -1,5 +1,6 @@
 #include "display/level_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -41,6 +42,25 @@ LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low, std::int32
   return m;
 }
 
+LevelMapping make_real_level_mapping(double low, double high, int colours) {
+  LevelMapping m;
+  m.real = true;
+  m.real_low = low;
+  m.real_high = high;
+  m.colours = colours < 2 ? 2 : colours;
+  return m;
+}
+
+std::uint8_t map_real(const LevelMapping& m, double value) {
+  const double width = m.real_high - m.real_low;
+  if (std::isnan(value)) return 0;
+  // Limits that touch or cross: everything above them is the top level.
+  if (!(width > 0.0)) return value > m.real_low ? static_cast<std::uint8_t>(m.colours - 1) : 0;
+  const double level = std::floor((value - m.real_low) / width * m.colours);
+  if (!(level >= 0.0)) return 0;
+  return static_cast<std::uint8_t>(std::min(level, static_cast<double>(m.colours - 1)));
+}
+
 LevelMapping levels_unchanged() {
   LevelMapping m;
   m.full_range = true;
@@ -62,31 +82,39 @@ std::uint8_t map_sample(const LevelMapping& m, std::int32_t value) {
   return static_cast<std::uint8_t>(offset / m.factor);
 }
 
-void map_bytes(const LevelMapping& m, std::span<const std::uint8_t> samples, int subsample,
-               std::span<std::uint8_t> levels) {
+namespace {
+
+// levels[i] = map(values[i * subsample]).
+template <typename T, typename Map>
+void map_every(std::span<const T> values, int subsample, std::span<std::uint8_t> levels, Map map) {
   std::size_t step = subsample < 1 ? 1 : static_cast<std::size_t>(subsample);
   std::size_t j = 0;
-  if (m.full_range && m.shift == 0) {
-    for (std::uint8_t& level : levels) {
-      level = samples[j];
-      j += step;
-    }
-    return;
-  }
   for (std::uint8_t& level : levels) {
-    level = map_sample(m, samples[j]);
+    level = map(values[j]);
     j += step;
   }
 }
 
+}  // namespace
+
+void map_bytes(const LevelMapping& m, std::span<const std::uint8_t> samples, int subsample,
+               std::span<std::uint8_t> levels) {
+  if (m.full_range && m.shift == 0) {
+    map_every(samples, subsample, levels, [](std::uint8_t sample) { return sample; });
+    return;
+  }
+  map_every(samples, subsample, levels,
+            [&m](std::uint8_t sample) { return map_sample(m, sample); });
+}
+
 void map_values(const LevelMapping& m, std::span<const std::int32_t> values, int subsample,
                 std::span<std::uint8_t> levels) {
-  std::size_t step = subsample < 1 ? 1 : static_cast<std::size_t>(subsample);
-  std::size_t j = 0;
-  for (std::uint8_t& level : levels) {
-    level = map_sample(m, values[j]);
-    j += step;
-  }
+  map_every(values, subsample, levels, [&m](std::int32_t value) { return map_sample(m, value); });
+}
+
+void map_reals(const LevelMapping& m, std::span<const double> values, int subsample,
+               std::span<std::uint8_t> levels) {
+  map_every(values, subsample, levels, [&m](double value) { return map_real(m, value); });
 }
 
 void zoom_levels(std::span<std::uint8_t> levels, int zoom) {

@@ -16,10 +16,19 @@ struct LevelMapping {
   bool full_range = false;  // 8-bit image with limits 0 and 255: shift only
   bool expand = false;      // fewer DN than levels: multiply, else divide
   std::int64_t factor = 1;
+  // Real samples: the limits as real numbers, spread evenly over the colours.
+  bool real = false;
+  double real_low = 0.0;
+  double real_high = 1.0;
+  int colours = 256;
 };
 
 [[nodiscard]] LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low,
                                               std::int32_t dn_high, int colours);
+
+// Real samples between real limits: level floor((v - low) / (high - low) x
+// colours), held to the levels there are; NaN shows as level 0.
+[[nodiscard]] LevelMapping make_real_level_mapping(double low, double high, int colours);
 
 // Levels shown as they are, as an image buffer holds them.
 [[nodiscard]] LevelMapping levels_unchanged();
@@ -34,6 +43,9 @@ void map_bytes(const LevelMapping& mapping, std::span<const std::uint8_t> sample
                std::span<std::uint8_t> levels);
 void map_values(const LevelMapping& mapping, std::span<const std::int32_t> values, int subsample,
                 std::span<std::uint8_t> levels);
+void map_reals(const LevelMapping& mapping, std::span<const double> values, int subsample,
+               std::span<std::uint8_t> levels);
+[[nodiscard]] std::uint8_t map_real(const LevelMapping& mapping, double value);
 
 // Repeats each of the first levels.size() / zoom levels zoom times, in place,
 // working from the end so the copy never overwrites what it still needs.

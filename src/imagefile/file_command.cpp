@@ -75,6 +75,13 @@ void file_command(Program& p) {
   p.units.image_open = true;
   p.view.dn_low = 0;
   p.view.dn_high = (1 << std::min(image.sample_bits, 14)) - 1;
+  // Reals span the image's own values; a file too short for them keeps the
+  // unit range, and DISPLAY tells of the missing lines.
+  if (image.real_samples &&
+      !real_value_range(p.units, 0, p.view.real_low, p.view.real_high).empty()) {
+    p.view.real_low = 0.0;
+    p.view.real_high = 1.0;
+  }
   if (!p.batch.active()) show_geometry(p, image);
   if (std::string planes = planes_notice(p.units.descriptor); !planes.empty())
     p.messages.print(planes);

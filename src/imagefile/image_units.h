@@ -167,6 +167,9 @@ struct ImageGeometry {
 [[nodiscard]] std::string read_line_reals(ImageUnits& units, int unit, std::int32_t line,
                                           std::int32_t first_sample, std::int32_t count,
                                           std::span<double> out);
+// The smallest and largest finite value of the unit's real image (0 and 1
+// when it has none); a message after a read error.
+[[nodiscard]] std::string real_value_range(ImageUnits& units, int unit, double& low, double& high);
 // The message a read of this run would end with because the file cannot hold
 // it, found before anything is reserved for the run; empty when it may be read.
 [[nodiscard]] std::string run_past_end_of_file(ImageUnits& units, int unit, std::int32_t line,

@@ -50,6 +50,8 @@ std::int32_t ImageSource::samples() const {
   return buffer_ ? buffers_->at(*buffer_).samples : units_->unit[0].samples;
 }
 
+bool ImageSource::real_samples() const { return !buffer_ && units_->unit[0].real_samples; }
+
 std::int32_t ImageSource::sample_bits() const { return buffer_ ? 8 : units_->unit[0].sample_bits; }
 
 std::string ImageSource::past_end_of_file(const SampleRun& run) {
@@ -128,17 +130,31 @@ std::string ImageSource::read_in_pieces(const SampleRun& run, const ValuePieces&
   return read_pieces<std::int32_t>(run, take);
 }
 
+std::string ImageSource::read(const SampleRun& run, std::span<double> out) {
+  return read_run(run, out);
+}
+
+std::string ImageSource::read_in_pieces(const SampleRun& run, const RealPieces& take) {
+  return read_pieces<double>(run, take);
+}
+
 std::string ImageSource::read_every(std::int32_t line, std::int32_t first_sample,
                                     std::span<std::uint8_t> out) {
   if (buffer_) return buffers_->read_line(*buffer_, line, first_sample, out);
   return read_samples(*units_, 0, line, first_sample, static_cast<std::int32_t>(out.size()), out);
 }
 
+template <typename T>
 std::string ImageSource::read_every(std::int32_t line, std::int32_t first_sample,
-                                    std::span<std::int32_t> out) {
-  if (!buffer_)
-    return read_line_values(*units_, 0, line, first_sample, static_cast<std::int32_t>(out.size()),
-                            out);
+                                    std::span<T> out) {
+  const auto count = static_cast<std::int32_t>(out.size());
+  if (!buffer_) {
+    if constexpr (std::is_same_v<T, double>) {
+      return read_line_reals(*units_, 0, line, first_sample, count, out);
+    } else {
+      return read_line_values(*units_, 0, line, first_sample, count, out);
+    }
+  }
   std::vector<std::uint8_t> levels(out.size());
   std::string message = buffers_->read_line(*buffer_, line, first_sample, levels);
   std::copy(levels.begin(), levels.end(), out.begin());

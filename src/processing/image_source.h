@@ -54,6 +54,8 @@ class ImageSource {
   // A buffer holds levels: 8 bits.
   [[nodiscard]] std::int32_t sample_bits() const;
   [[nodiscard]] bool is_buffer() const { return buffer_.has_value(); }
+  // The open image holds real samples: read them as doubles.
+  [[nodiscard]] bool real_samples() const;
 
   // The message a read of the run would end with because the image's file
   // cannot hold it, found before anything is read or reserved; empty when it
@@ -64,12 +66,15 @@ class ImageSource {
   // from sources of 8 bits.
   [[nodiscard]] std::string read(const SampleRun& run, std::span<std::uint8_t> out);
   [[nodiscard]] std::string read(const SampleRun& run, std::span<std::int32_t> out);
+  [[nodiscard]] std::string read(const SampleRun& run, std::span<double> out);
 
   // The run handed over in order, piece by piece.
   using BytePieces = std::function<void(std::span<const std::uint8_t>)>;
   using ValuePieces = std::function<void(std::span<const std::int32_t>)>;
+  using RealPieces = std::function<void(std::span<const double>)>;
   [[nodiscard]] std::string read_in_pieces(const SampleRun& run, const BytePieces& take);
   [[nodiscard]] std::string read_in_pieces(const SampleRun& run, const ValuePieces& take);
+  [[nodiscard]] std::string read_in_pieces(const SampleRun& run, const RealPieces& take);
 
  private:
   ImageSource(ImageUnits* units, const ImageBuffers* buffers, std::optional<BufferIndex> buffer,
@@ -87,8 +92,9 @@ class ImageSource {
   // Every sample of the line from first_sample on, as many as out holds.
   [[nodiscard]] std::string read_every(std::int32_t line, std::int32_t first_sample,
                                        std::span<std::uint8_t> out);
+  template <typename T>
   [[nodiscard]] std::string read_every(std::int32_t line, std::int32_t first_sample,
-                                       std::span<std::int32_t> out);
+                                       std::span<T> out);
 
   ImageUnits* units_ = nullptr;
   const ImageBuffers* buffers_ = nullptr;

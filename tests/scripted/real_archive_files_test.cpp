@@ -5,6 +5,9 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -252,6 +255,79 @@ TEST(RealArchiveFiles, GifSavedOnSixteenColoursOpensWithItsColours) {
   ASSERT_TRUE(s.program.units.image_open);
   for (std::size_t q = 0; q < 16; ++q)
     EXPECT_EQ(s.program.device.palette_in_force()[q], colours[q]) << q;
+}
+
+// Reals 0.05 x (10 line + sample), the first one not a number.
+double real_at(int line, int sample) {
+  return line == 1 && sample == 1 ? std::nan("") : 0.05 * (10 * line + sample);
+}
+
+Bytes real_samples(int bytes, Order order) {
+  Bytes out;
+  for (int line = 1; line <= kLines; ++line)
+    for (int sample = 1; sample <= kSamples; ++sample) {
+      std::uint64_t bits = 0;
+      if (bytes == 4) {
+        float v = static_cast<float>(real_at(line, sample));
+        bits = std::bit_cast<std::uint32_t>(v);
+      } else {
+        bits = std::bit_cast<std::uint64_t>(real_at(line, sample));
+      }
+      testing::put_value(out, static_cast<std::int64_t>(bits), bytes, order);
+    }
+  return out;
+}
+
+// The value as the file holds it: a float keeps only its own precision.
+double stored_at(int line, int sample, int bytes) {
+  double v = real_at(line, sample);
+  return bytes == 4 ? static_cast<double>(static_cast<float>(v)) : v;
+}
+
+TEST(RealArchiveFiles, RealSamplesShowBetweenRealLimits) {
+  auto vicar = [](const char* format, const char* real_format, int bytes, Order order) {
+    std::string label = std::string("LBLSIZE=512 FORMAT='") + format +
+                        "' TYPE='IMAGE' NL=3 NS=4 INTFMT='LOW' REALFMT='" + real_format + "'";
+    label.resize(512, ' ');
+    return label + text_of(real_samples(bytes, order));
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    int bytes;
+  };
+  const Case cases[] = {
+      {"FITS -32", fits_unit(primary(-32, {kSamples, kLines}), real_samples(4, Order::kBig)), 4},
+      {"FITS -64", fits_unit(primary(-64, {kSamples, kLines}), real_samples(8, Order::kBig)), 8},
+      {"IEEE_REAL", keyword_file(kLines, kSamples, 32, "IEEE_REAL", real_samples(4, Order::kBig)),
+       4},
+      {"PC_REAL", keyword_file(kLines, kSamples, 32, "PC_REAL", real_samples(4, Order::kLittle)),
+       4},
+      {"PC_REAL 64", keyword_file(kLines, kSamples, 64, "PC_REAL", real_samples(8, Order::kLittle)),
+       8},
+      {"VICAR REAL", vicar("REAL", "IEEE", 4, Order::kBig), 4},
+      {"VICAR DOUB", vicar("DOUB", "RIEEE", 8, Order::kLittle), 8},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.open("REALS.IMG", c.file);
+    ASSERT_TRUE(s.program.units.image_open) << c.what << s.messages();
+    // The image's own least and greatest values are the first limits.
+    EXPECT_DOUBLE_EQ(s.program.view.real_low, stored_at(1, 2, c.bytes)) << c.what;
+    EXPECT_DOUBLE_EQ(s.program.view.real_high, stored_at(3, 4, c.bytes)) << c.what;
+    s.run({"SET LO 0.25 HI 1.5", "DISPLAY"});
+    EXPECT_TRUE(s.host.shown("DN low : 0.25   DN high : 1.5     ")) << c.what << s.messages();
+    for (int line = 1; line <= kLines; ++line) {
+      std::vector<int> want;
+      for (int sample = 1; sample <= kSamples; ++sample) {
+        double level =
+            std::floor((stored_at(line, sample, c.bytes) - 0.25f) / (1.5f - 0.25f) * 256);
+        want.push_back(line == 1 && sample == 1 ? 0
+                                                : static_cast<int>(std::clamp(level, 0.0, 255.0)));
+      }
+      EXPECT_EQ(s.levels(line, 1, kSamples), want) << c.what << " line " << line;
+    }
+  }
 }
 
 TEST(RealArchiveFiles, UndecodableImagesAreRefusedWithAMessage) {
