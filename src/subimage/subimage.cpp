@@ -124,40 +124,40 @@ class Session {
   static SubimageWindow requested_window(const SubimageRequest& r, const UnitDescriptor& image,
                                          std::string& refused) {
     SubimageWindow w;
-    w.first_line = r.first_line.value_or(1);
-    w.first_sample = r.first_sample.value_or(1);
-    w.lines = r.lines.value_or(image.lines);
-    w.samples = r.samples.value_or(image.samples);
-    refused = out_of_range("Starting line", w.first_line, image.lines);
-    if (refused.empty()) refused = out_of_range("Starting sample", w.first_sample, image.samples);
-    w.lines = std::min(w.lines, image.lines - w.first_line + 1);
-    w.samples = std::min(w.samples, image.samples - w.first_sample + 1);
+    w.input.first_line = r.first_line.value_or(1);
+    w.input.first_sample = r.first_sample.value_or(1);
+    w.input.lines = r.lines.value_or(image.lines);
+    w.input.samples = r.samples.value_or(image.samples);
+    refused = out_of_range("Starting line", w.input.first_line, image.lines);
+    if (refused.empty())
+      refused = out_of_range("Starting sample", w.input.first_sample, image.samples);
+    w.input = w.input.clipped_to(image.lines, image.samples);
     w.line_factor = r.line_step;
     w.sample_factor = r.sample_step;
-    if (refused.empty()) refused = out_of_range("Line subsampling factor", w.line_factor, w.lines);
     if (refused.empty())
-      refused = out_of_range("Sample subsampling factor", w.sample_factor, w.samples);
+      refused = out_of_range("Line subsampling factor", w.line_factor, w.input.lines);
+    if (refused.empty())
+      refused = out_of_range("Sample subsampling factor", w.sample_factor, w.input.samples);
     return w;
   }
 
   SubimageWindow ask_window(const UnitDescriptor& image) {
     SubimageWindow w;
-    w.first_line = ask_number("Starting line", "Starting line (1): ", 1, image.lines);
-    w.first_sample = ask_number("Starting sample", "Starting sample (1): ", 1, image.samples);
-    w.lines =
+    w.input.first_line = ask_number("Starting line", "Starting line (1): ", 1, image.lines);
+    w.input.first_sample = ask_number("Starting sample", "Starting sample (1): ", 1, image.samples);
+    w.input.lines =
         ask_number("Number of lines",
                    "Number of lines (" + std::to_string(image.lines) + "):", image.lines, kNoLimit);
-    w.samples = ask_number(
+    w.input.samples = ask_number(
         "Number of samples",
         "Number of samples (" + std::to_string(image.samples) + "):", image.samples, kNoLimit);
-    out_ << "INPUT -> OUTPUT SL " << w.first_line << " SS " << w.first_sample << " NL " << w.lines
-         << " NS " << w.samples << '\n';
-    w.lines = std::min(w.lines, image.lines - w.first_line + 1);
-    w.samples = std::min(w.samples, image.samples - w.first_sample + 1);
+    out_ << "INPUT -> OUTPUT SL " << w.input.first_line << " SS " << w.input.first_sample << " NL "
+         << w.input.lines << " NS " << w.input.samples << '\n';
+    w.input = w.input.clipped_to(image.lines, image.samples);
     w.line_factor =
-        ask_number("Line subsampling factor", "Line subsampling factor (1) : ", 1, w.lines);
-    w.sample_factor =
-        ask_number("Sample subsampling factor", "Sample subsampling factor (1) : ", 1, w.samples);
+        ask_number("Line subsampling factor", "Line subsampling factor (1) : ", 1, w.input.lines);
+    w.sample_factor = ask_number("Sample subsampling factor", "Sample subsampling factor (1) : ", 1,
+                                 w.input.samples);
     out_ << "\nLine subsampling factor = " << w.line_factor
          << ", Sample subsampling factor = " << w.sample_factor << '\n';
     return w;

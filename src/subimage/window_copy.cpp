@@ -29,15 +29,15 @@ InputRun input_run(const ImageUnits& units, const SubimageWindow& window) {
   // Sizes no conversion takes are refused when the output is opened.
   const bool packed = usable_sample_bits(bits) && bits < 8;
   const auto skipped = static_cast<std::int32_t>(
-      packed ? (std::int64_t{window.first_sample} - 1) * bits % 8 / bits : 0);
+      packed ? (std::int64_t{window.input.first_sample} - 1) * bits % 8 / bits : 0);
   // No more than the samples before the window: the sum stays in range.
-  return {skipped, window.samples + skipped};
+  return {skipped, window.input.samples + skipped};
 }
 
 }  // namespace
 
 std::string window_past_end_of_file(ImageUnits& units, const SubimageWindow& window) {
-  return run_past_end_of_file(units, 0, window.first_line, window.first_sample,
+  return run_past_end_of_file(units, 0, window.input.first_line, window.input.first_sample,
                               input_run(units, window).read);
 }
 
@@ -53,8 +53,8 @@ std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageW
   const auto out_bytes = static_cast<std::size_t>(sample_bytes(bits, kept));
   std::span<std::uint8_t> run(line.data(), line.size());
   for (std::int32_t k = 1; k <= window.output_lines(); ++k) {
-    std::int32_t input_line = window.first_line + (k - 1) * window.line_factor;
-    std::string message = read_samples(units, 0, input_line, window.first_sample, read, run);
+    std::int32_t input_line = window.input.first_line + (k - 1) * window.line_factor;
+    std::string message = read_samples(units, 0, input_line, window.input.first_sample, read, run);
     if (message.empty() && packed) {
       // Pick in 8-bit form, then pack the kept samples again.
       std::span<std::uint8_t> bytes(wide.data(), wide.size());

@@ -5,18 +5,17 @@
 #include <string>
 
 #include "imagefile/image_units.h"
+#include "support/image_window.h"
 
 namespace vx {
 
+// Lines and samples are subsampled by factors of their own.
 struct SubimageWindow {
-  std::int32_t first_line = 1;
-  std::int32_t first_sample = 1;
-  std::int32_t lines = 0;  // of the input, within the image
-  std::int32_t samples = 0;
+  ImageWindow input;  // within the image
   std::int32_t line_factor = 1;
   std::int32_t sample_factor = 1;
-  [[nodiscard]] std::int32_t output_lines() const { return lines / line_factor; }
-  [[nodiscard]] std::int32_t output_samples() const { return samples / sample_factor; }
+  [[nodiscard]] std::int32_t output_lines() const { return input.lines / line_factor; }
+  [[nodiscard]] std::int32_t output_samples() const { return input.samples / sample_factor; }
 };
 
 // The message the copy would end with because the input file cannot hold the
