@@ -16,13 +16,13 @@ namespace {
 
 constexpr int kHalfTurn = 180;
 
-std::span<std::uint8_t> row_of(Block& block, const ScreenRect& rect, int row) {
+std::span<std::uint8_t> row_of(Block& block, const ImageWindow& rect, int row) {
   const auto width = static_cast<std::size_t>(rect.samples);
   return {block.data() + static_cast<std::size_t>(row) * width, width};
 }
 
 // The unturned picture of the area, as the refresh buffer holds it.
-Block refresh_copy(Program& p, const ScreenRect& area) {
+Block refresh_copy(Program& p, const ImageWindow& area) {
   const std::size_t bytes =
       static_cast<std::size_t>(area.lines) * static_cast<std::size_t>(area.samples);
   Block block = take_block_or_stop(p.allocator, bytes, "VANTIX", __LINE__,
@@ -35,20 +35,20 @@ Block refresh_copy(Program& p, const ScreenRect& area) {
 
 // Upside down and mirrored: line f goes to the line as far from the bottom.
 // False when a key stopped it.
-bool half_turn(Program& p, const ScreenRect& area, Block& source) {
+bool half_turn(Program& p, const ImageWindow& area, Block& source) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(area.samples));
   for (int row = 0; row < area.lines; ++row) {
     if (key_stops_command(p.host)) return false;
     std::span<const std::uint8_t> from = row_of(source, area, row);
     std::reverse_copy(from.begin(), from.end(), out.begin());
-    p.device.write_run(out, area.last_line() - row, area.first_sample);
+    p.device.write_run(out, static_cast<int>(area.last_line() - row), area.first_sample);
   }
   return true;
 }
 
 // Every output line inside the bounds from the turned source; what no source
 // pixel covers is 0, or with NOFILL what the refresh buffer has there.
-bool turn(Program& p, const Rotation& rotation, const ScreenRect& bounds, Block& source,
+bool turn(Program& p, const Rotation& rotation, const ImageWindow& bounds, Block& source,
           bool keep_uncovered) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(bounds.samples));
   for (int line = bounds.first_line; line <= bounds.last_line(); ++line) {
@@ -65,7 +65,7 @@ bool turn(Program& p, const Rotation& rotation, const ScreenRect& bounds, Block&
 }
 
 // The refresh buffer takes what the screen now shows in the bounds.
-void keep_turned(Program& p, const ScreenRect& bounds) {
+void keep_turned(Program& p, const ImageWindow& bounds) {
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(bounds.samples));
   for (int line = bounds.first_line; line <= bounds.last_line(); ++line) {
     p.device.read_run(levels, line, bounds.first_sample);
@@ -88,19 +88,19 @@ void rotate_command(Program& p) {
     p.messages.print_on(MessageLine::kTop, "Refresh Buffer must be turned on to do rotations");
     return;
   }
-  const ScreenRect area = operation_area(p);
-  if (area.lines <= 0 || area.samples <= 0) return;
+  const ImageWindow area = operation_area(p);
+  if (area.empty()) return;
   Block source = refresh_copy(p, area);
   if (angle == kHalfTurn) {
     if (half_turn(p, area, source)) keep_turned(p, area);
     return;
   }
   const Rotation rotation(angle, area);
-  const ScreenRect bounds = keyword_present(line, "CLI")
-                                ? area
-                                : rotation.turned_bounds(p.device.lines(), p.device.samples());
+  const ImageWindow bounds = keyword_present(line, "CLI")
+                                 ? area
+                                 : rotation.turned_bounds(p.device.lines(), p.device.samples());
   if (!turn(p, rotation, bounds, source, keyword_present(line, "NOF"))) return;
-  DisplayedArea& shown = p.view.area;
+  ImageWindow& shown = p.view.area;
   shown.first_line = bounds.first_line;
   shown.first_sample = bounds.first_sample;
   shown.lines = bounds.lines;

@@ -19,7 +19,7 @@ struct Area {
   int first_line, first_sample, lines, samples;
 };
 
-void expect_area(const DisplayedArea& a, const Area& expected) {
+void expect_area(const ImageWindow& a, const Area& expected) {
   EXPECT_EQ(a.first_line, expected.first_line);
   EXPECT_EQ(a.first_sample, expected.first_sample);
   EXPECT_EQ(a.lines, expected.lines);
@@ -90,7 +90,7 @@ TEST(RotateCommand, FortyFiveBlanksOrKeepsTheUncoveredCorners) {
     s.p.refresh.capture_screen(s.p.device);
     s.p.view.area = {101, 201, 200, 100, 1, 1};
     s.run(keep ? "ROTATE 45 NOFILL" : "ROTATE 45");
-    const DisplayedArea a = s.p.view.area;
+    const ImageWindow a = s.p.view.area;
     EXPECT_GT(a.lines, 200);
     EXPECT_GT(a.samples, 100);
     for (auto [line, sample] : {std::pair{a.first_line, a.first_sample},
