@@ -1,6 +1,7 @@
 #include "analysis/histogram_command.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -143,6 +144,19 @@ void sixteen_bit_histogram(Program& p, ImageSource& source, const HistogramReque
     draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
 }
 
+// Reals over the real limits; the chart's axis shows them rounded outwards.
+void real_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
+                    HistogramCounts& counts) {
+  RealBinScale scale{p.view.real_low, p.view.real_high};
+  if (!count_window<double>(p, source, r.window, [&](std::span<const double> values) {
+        count_reals(values, 1, static_cast<std::int32_t>(values.size()), scale, counts);
+      }))
+    return;
+  if (!p.batch.abort_request)
+    draw_histogram_chart(p.device, counts, static_cast<std::int64_t>(std::floor(scale.low)),
+                         static_cast<std::int64_t>(std::ceil(scale.high)), r.colour_bars);
+}
+
 void small_sample_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
                             HistogramCounts& counts) {
   BinScale levels = bin_scale(0, 255);
@@ -157,7 +171,8 @@ void histogram_command(Program& p) {
   if (!p.units.image_open)
     return show_error(p, "Use the 'FILE fname' command to select image first");
   const UnitDescriptor& image = p.units.unit[0];
-  if (image.sample_bits == 32) return show_error(p, "No histogram for 32 bits per pixel");
+  if (image.sample_bits == 32 && !image.real_samples)
+    return show_error(p, "No histogram for 32 bits per pixel");
   p.device.fill_rectangle(p.device.lines() - kClearedLines + 1, 1, kClearedLines,
                           p.device.samples(), 0);
 
@@ -171,7 +186,9 @@ void histogram_command(Program& p) {
                               : ImageSource::of_image(p.units, count_memory(p, image.sample_bits));
   HistogramRequest request = read_request(p, {source.lines(), source.samples()});
   HistogramCounts counts{};
-  if (source.sample_bits() == 16) {
+  if (source.real_samples()) {
+    real_histogram(p, source, request, counts);
+  } else if (source.sample_bits() == 16) {
     sixteen_bit_histogram(p, source, request, counts);
   } else if (source.sample_bits() == 8) {
     eight_bit_histogram(p, source, request, counts);

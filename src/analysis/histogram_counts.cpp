@@ -1,6 +1,7 @@
 #include "analysis/histogram_counts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vx {
@@ -49,6 +50,24 @@ void count_values(std::span<const std::int32_t> line, std::int32_t step, std::in
   std::size_t positions = positions_on_line(line.size(), step, counted);
   auto stride = static_cast<std::size_t>(step);
   for (std::size_t k = 0; k < positions; ++k) add_one(counts[bin_of(line[k * stride], scale)]);
+}
+
+std::size_t real_bin_of(double value, const RealBinScale& scale) {
+  const double width = scale.high - scale.low;
+  if (!(width > 0.0)) return value > scale.low ? kHistogramBins - 1 : 0;
+  const double bin = std::floor((value - scale.low) / width * kHistogramBins);
+  if (!(bin >= 0.0)) return 0;
+  return static_cast<std::size_t>(std::min(bin, double{kHistogramBins - 1}));
+}
+
+void count_reals(std::span<const double> line, std::int32_t step, std::int32_t counted,
+                 const RealBinScale& scale, HistogramCounts& counts) {
+  std::size_t positions = positions_on_line(line.size(), step, counted);
+  auto stride = static_cast<std::size_t>(step);
+  for (std::size_t k = 0; k < positions; ++k) {
+    double v = line[k * stride];
+    if (!std::isnan(v)) add_one(counts[real_bin_of(v, scale)]);
+  }
 }
 
 }  // namespace vx

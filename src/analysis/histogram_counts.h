@@ -20,6 +20,12 @@ struct BinScale {
   std::int32_t width = 1;
 };
 
+// Real values from low to high over the 256 bins, each (high - low) / 256 wide.
+struct RealBinScale {
+  double low = 0.0;
+  double high = 1.0;
+};
+
 // Width (high - low) / 255, at least 1.
 [[nodiscard]] BinScale bin_scale(std::int32_t dn_low, std::int32_t dn_high);
 // The value under the last bin's right edge: low + 256 * width.
@@ -33,5 +39,9 @@ void count_levels(std::span<const std::uint8_t> line, std::int32_t step, std::in
                   HistogramCounts& counts);
 void count_values(std::span<const std::int32_t> line, std::int32_t step, std::int32_t counted,
                   const BinScale& scale, HistogramCounts& counts);
+// Reals clamped to the limits as values are; NaN is not counted.
+[[nodiscard]] std::size_t real_bin_of(double value, const RealBinScale& scale);
+void count_reals(std::span<const double> line, std::int32_t step, std::int32_t counted,
+                 const RealBinScale& scale, HistogramCounts& counts);
 
 }  // namespace vx

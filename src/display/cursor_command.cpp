@@ -5,8 +5,26 @@
 #include "command/program.h"
 #include "display/cursor.h"
 #include "display/screen_commands.h"
+#include "imagefile/image_units.h"
 
 namespace vx {
+
+namespace {
+
+// A real sample has no level that tells its value: the readout gives it.
+std::string real_value_text(Program& p) {
+  const UnitDescriptor& image = p.units.unit[0];
+  double value = 0.0;
+  if (!p.units.image_open || !image.real_samples ||
+      !read_line_reals(p.units, 0, p.cursor.image_line, p.cursor.image_sample, 1, {&value, 1})
+           .empty())
+    return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "   Value : %.6g", value);
+  return text;
+}
+
+}  // namespace
 
 // CURSOR [DSL n DSS n]
 void cursor_command(Program& p) {
@@ -27,10 +45,10 @@ void cursor_command(Program& p) {
       (point.sample - screen.first_sample) * sub / zoom + shown.first_sample);
   p.cursor.image_line =
       static_cast<std::int32_t>((point.line - screen.first_line) * sub / zoom + shown.first_line);
-  char text[48];
+  char text[80];
   std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line,
                 p.cursor.image_sample);
-  p.messages.print_on(MessageLine::kSecondToLast, text);
+  p.messages.print_on(MessageLine::kSecondToLast, std::string(text) + real_value_text(p));
 }
 
 }  // namespace vx

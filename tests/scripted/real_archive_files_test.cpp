@@ -330,6 +330,50 @@ TEST(RealArchiveFiles, RealSamplesShowBetweenRealLimits) {
   }
 }
 
+TEST(RealArchiveFiles, RealImagesAutosetCountAndReadOut) {
+  // 40 x 40 reals 0.01 x (40 (line - 1) + sample - 1), little end first.
+  constexpr int kSide = 40;
+  auto value = [](int line, int sample) { return 0.01 * (kSide * (line - 1) + sample - 1); };
+  Bytes data;
+  for (int line = 1; line <= kSide; ++line)
+    for (int sample = 1; sample <= kSide; ++sample)
+      testing::put_value(data, std::bit_cast<std::int64_t>(value(line, sample)), 8, Order::kLittle);
+  Session s;
+  s.open("REALS.IMG", keyword_file(kSide, kSide, 64, "PC_REAL", data));
+  ASSERT_TRUE(s.program.units.image_open) << s.messages();
+  // AUTO: of the sampled values (lines 1, 11, 21, 31; samples 2, 12, 22, 32),
+  // 5 percent from either end.
+  std::vector<double> sampled;
+  for (int line = 1; line < kSide; line += 10)
+    for (int sample = 2; sample <= kSide; sample += 10) sampled.push_back(value(line, sample));
+  std::sort(sampled.begin(), sampled.end());
+  s.run({"DISPLAY AUTO"});
+  EXPECT_DOUBLE_EQ(s.program.view.real_low, sampled[sampled.size() * 5 / 100]);
+  EXPECT_DOUBLE_EQ(s.program.view.real_high,
+                   sampled[sampled.size() - 1 - sampled.size() * 5 / 100]);
+  // HISTOGRAM counts over the real limits: bin floor(256 v / 16) for DN 0 to 16.
+  s.run({"SET LO 0 HI 16", "HISTOGRAM"});
+  std::set<int> bins;
+  for (int line = 1; line <= kSide; ++line)
+    for (int sample = 1; sample <= kSide; ++sample)
+      bins.insert(static_cast<int>(std::floor(value(line, sample) * 256 / 16)));
+  EXPECT_EQ(s.lit_bins(), bins) << s.messages();
+  s.run({"DISPLAY", "CURSOR DSL 3 DSS 5"});
+  EXPECT_TRUE(s.host.shown("Line :     3   Sample :     5   Value : 0.84")) << s.messages();
+}
+
+TEST(RealArchiveFiles, BlankSamplesShowAsLevelZero) {
+  std::vector<std::int64_t> values = plane_values();
+  values[5] = 999;
+  std::vector<std::string> cards = primary(16, {kSamples, kLines});
+  cards.push_back(card("BLANK", "999"));
+  Session s;
+  s.open("BLANK.FITS", fits_unit(cards, samples_of(values, 16, Order::kBig)));
+  std::vector<int> want = expected_levels();
+  want[5] = 0;
+  EXPECT_EQ(shown_picture(s), want);
+}
+
 TEST(RealArchiveFiles, UndecodableImagesAreRefusedWithAMessage) {
   auto with_line = [](const std::string& line) {
     std::string file =
