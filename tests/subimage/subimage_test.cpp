@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -290,6 +293,58 @@ TEST(Subimage, GifGzipAndFitsExtensionInputs) {
           from_fits.begin() + static_cast<std::ptrdiff_t>(label.size()),
           from_fits.begin() + static_cast<std::ptrdiff_t>(label.size() + window_of_in.data.size())),
       window_of_in.data);
+}
+
+// Reals are copied as they are, whatever order the file had them in, and
+// labelled as reals of their size.
+TEST(Subimage, RealSamplesCopyAsTheyAre) {
+  testing::ScratchDirectory dir;
+  const double values[] = {0.25, -1.5e10, std::nan(""), 3.0e-8, 1.0, 42.5};
+  for (int bits : {32, 64}) {
+    SCOPED_TRACE(bits);
+    std::string cards =
+        std::string("SIMPLE  = T").append(69, ' ') +
+        ("BITPIX  = " + std::to_string(-bits)).append(80 - 10 - 3, ' ') +
+        std::string("NAXIS   = 2").append(69, ' ') + std::string("NAXIS1  = 6").append(69, ' ') +
+        std::string("NAXIS2  = 1").append(69, ' ') + std::string("END").append(77, ' ');
+    cards.resize(2880, ' ');
+    std::vector<std::uint8_t> file(cards.begin(), cards.end());
+    for (double v : values) {
+      std::uint64_t word = bits == 32 ? std::bit_cast<std::uint32_t>(static_cast<float>(v))
+                                      : std::bit_cast<std::uint64_t>(v);
+      for (int b = bits / 8 - 1; b >= 0; --b)
+        file.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+    }
+    dir.write("IN.FITS", file);
+    ProgramRun run = run_subimage(dir, "IN.FITS\nOUT.IMG\n\n2\n\n4\n\n\n");
+    ASSERT_EQ(run.status, 0) << run.transcript;
+    std::vector<std::uint8_t> out = read_file(dir.file("OUT.IMG"));
+    const auto line_bytes = static_cast<std::int64_t>(4 * bits / 8);
+    std::vector<std::uint8_t> label = build_label(1, 4, bits, line_bytes, false, true);
+    std::string text(label.begin(), label.end());
+    EXPECT_NE(text.find("SAMPLE_BITS                   = " + std::to_string(bits) +
+                        "\r\n  SAMPLE_TYPE                   = PC_REAL\r\n"),
+              std::string::npos);
+    ASSERT_GE(out.size(), label.size() + static_cast<std::size_t>(line_bytes));
+    EXPECT_TRUE(std::equal(label.begin(), label.end(), out.begin()));
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::uint8_t* at = out.data() + label.size() + i * static_cast<std::size_t>(bits / 8);
+      double got = 0.0;
+      if (bits == 32) {
+        float f = 0.0f;
+        std::memcpy(&f, at, 4);
+        got = f;
+      } else {
+        std::memcpy(&got, at, 8);
+      }
+      double want = bits == 32 ? static_cast<float>(values[i + 1]) : values[i + 1];
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << i;
+      } else {
+        EXPECT_EQ(got, want) << i;
+      }
+    }
+  }
 }
 
 TEST(Subimage, UnsignedSamplesStayUnsigned) {
