@@ -108,10 +108,13 @@ TEST(ReplacedFile, ReplacementKeepsThePermissionBits) {
 TEST(ReplacedFile, NamesThatStandForNothingMakeNoFile) {
   testing::ScratchDirectory dir;
   testing::EnvironmentSetting no_drive("VXDRIVE_D", std::nullopt);
+  // Drive C: stands for a directory made in TMPDIR, here one that cannot be.
+  testing::EnvironmentSetting no_c("VXDRIVE_C", std::nullopt);
+  testing::EnvironmentSetting no_temporary("TMPDIR", dir.file("no/such/dir"));
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   std::ofstream(dir.file(".partial")) << "someone's";
-  for (std::string name : {"D:\\X.IMG", "NoDir/X.IMG"}) {
+  for (std::string name : {"D:\\X.IMG", "C:\\X.IMG", "NoDir/X.IMG"}) {
     SCOPED_TRACE(name);
     ReplacedFile file(name);
     EXPECT_FALSE(file.made());
