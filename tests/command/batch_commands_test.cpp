@@ -1,7 +1,9 @@
 #include "command/batch_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "platform/working_file.h"
 #include "support/command_session.h"
 
 namespace vx {
@@ -143,6 +145,14 @@ TEST(Batch, SelectLineCreatesTheSelectFileAndAnyEndClosesIt) {
   EXPECT_TRUE(dir.exists("CHOSEN.SEL"));
   EXPECT_EQ(dir.read("CHOSEN.SEL"), "");
   EXPECT_EQ(session.program.batch.select_file, nullptr);
+
+  // While another run holds it, the selection goes to a file of this run's own.
+  dir.write("CHOSEN.SEL", "the other run's");
+  WorkingFile other_run;
+  (void)other_run.take("CHOSEN.SEL");
+  session.run({"BATCH RUN.CMD"});
+  EXPECT_EQ(dir.read("CHOSEN.SEL"), "the other run's");
+  EXPECT_TRUE(dir.exists("CHOSEN-" + std::to_string(::getpid()) + ".SEL"));
 
   session.program.state.select_file_name = "NO_SUCH_DIR/CHOSEN.SEL";
   session.run({"BATCH RUN.CMD"});
