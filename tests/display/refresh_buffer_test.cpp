@@ -1,6 +1,7 @@
 #include "display/refresh_buffer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -90,6 +91,26 @@ TEST(RefreshBuffer, WithoutAStoreTheDiskFileHoldsTheScreen) {
   EXPECT_EQ(fetched_line(refresh, 3)[63], 0);
   refresh.release();
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Two runs with no memory for the copy: the second keeps its own file.
+TEST(RefreshBuffer, AFileInUseIsNotShared) {
+  testing::ScratchDirectory scratch;
+  const std::string path = scratch.file("REFRESH.TMP");
+  const std::string own = scratch.file("REFRESH-" + std::to_string(::getpid()) + ".TMP");
+  RefreshBuffer first(nullptr);
+  RefreshBuffer second(nullptr);
+  ASSERT_EQ(first.activate(16, 4, true, path), 4);
+  ASSERT_EQ(second.activate(16, 4, true, path), 4);
+  ASSERT_TRUE(std::filesystem::exists(own));
+  first.store_run(std::vector<std::uint8_t>(16, 1), 2, 1);
+  second.store_run(std::vector<std::uint8_t>(16, 2), 2, 1);
+  EXPECT_EQ(fetched_line(first, 2), std::vector<std::uint8_t>(16, 1));
+  EXPECT_EQ(fetched_line(second, 2), std::vector<std::uint8_t>(16, 2));
+  first.release();
+  second.release();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(own));
 }
 
 TEST(RefreshBuffer, ReadBackPrefersTheBufferInMemory) {
