@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/histogram_counts.h"
+#include "analysis/plot_frame.h"
 #include "analysis/scale_limits.h"
 #include "display/device.h"
 #include "display/text_drawing.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kAxisLabels = 8;
 constexpr int kHorizontalTicks = 16;
-constexpr int kVerticalTicks = 10;
 
 struct ChartFrame {
   int top = 0;
@@ -61,10 +61,7 @@ void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowes
   }
   draw_string(device, "DN value", f.bottom + 40, f.left + f.width / 2 - 75, sizes.normal, 0,
               f.level);
-  for (int i = 0; i <= kVerticalTicks; ++i) {
-    int line = f.bottom - (i * f.height) / kVerticalTicks;
-    device.draw_line(line, f.left, line, f.left - f.tick_length, f.level);
-  }
+  draw_left_ticks(device, f.bottom, f.height, f.left, f.tick_length, f.level);
 }
 
 void draw_scale(Device& device, const ChartFrame& f, std::int32_t top_count) {

@@ -9,6 +9,7 @@
 #include "analysis/histogram_chart.h"
 #include "analysis/histogram_counts.h"
 #include "analysis/histogram_window.h"
+#include "analysis/plot_frame.h"
 #include "analysis/stored_histogram.h"
 #include "command/keywords.h"
 #include "command/named_buffer.h"
@@ -21,8 +22,6 @@ namespace vx {
 
 namespace {
 
-// The text area under the chart, cleared before anything is counted.
-constexpr int kClearedLines = 46;
 constexpr std::int32_t kSmallSampleBins = 16;
 
 struct HistogramRequest {
@@ -173,8 +172,7 @@ void histogram_command(Program& p) {
   const UnitDescriptor& image = p.units.unit[0];
   if (image.sample_bits == 32 && !image.real_samples)
     return show_error(p, "No histogram for 32 bits per pixel");
-  p.device.fill_rectangle(p.device.lines() - kClearedLines + 1, 1, kClearedLines,
-                          p.device.samples(), 0);
+  clear_chart_text_area(p.device);
 
   std::optional<BufferIndex> buffer = named_buffer(p.command_line);
   if (buffer && p.buffers.is_empty(*buffer)) {

@@ -1,5 +1,6 @@
 #include "command/command_table.h"
 
+#include "analysis/analysis_commands.h"
 #include "analysis/histogram_command.h"
 #include "command/batch_commands.h"
 #include "command/dos_commands.h"
@@ -40,7 +41,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
      "[CYCle m [FASt] [TIMe s]] [PS n]"},
     {7, "STR", stretch_command, kStretch, "STRETCH [LOW|DNLOW n] [HIGH|DNHIGH n]"},
     {8, "CUR", cursor_command, kCursor, "CURSOR [DSL n DSS n]"},
-    {9, "PRO", not_implemented_command, kProfile, "PROFILE"},
+    {9, "PRO", profile_command, kProfile, "PROFILE"},
     {10, "REF", refresh_command, kRefresh, "REFRESH"},
     {11, "HEL", help_command, {}, "HELP [command]"},
     {12, "EXI", done_command, {}, "EXIT [NOC]"},
@@ -61,7 +62,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
     {26, "BRO", not_implemented_command, kBrowse,
      "BROWSE [mask] [SIZE n] [SUB n] [AUTOSET] [NOLABEL] [DNLOW n] [DNHIGH n] [PAUSE n] [ALL] "
      "[SELECT] [FILE fname]"},
-    {27, "PLO", not_implemented_command, kPlot,
+    {27, "PLO", plot_command, kPlot,
      "PLOT [LIN n] [SYMBOL x] [ZOOM] [OVERLAY] [CENTER] [MAX n] [MIN n] [COLOR n]"},
     {28, "SER", serial_command, kSerial, "SERIAL [INIT] [COM n] [BAUD n] [COMMAND 'string']"},
     {29, "PRI", serial_command, kPrint, "PRINT [TEK4693]"},
@@ -73,7 +74,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
      "SMEAR | UNSHARP | SORT [SCREEN]"},
     {34, "SLA", slant_command, kSlant, "SLANT [LEFT|RIGHT] [SCREEN]"},
     {35, "LOG", log_command, kLog, "LOG ON | OPEN [file] | OFF | CLOSE"},
-    {36, "PER", not_implemented_command, kPerspective, "PERSPECTIVE [SL n] [SCR]"},
+    {36, "PER", perspective_command, kPerspective, "PERSPECTIVE [SL n] [MIN n] [MAX n] [SCR]"},
     {37, "COP", not_implemented_command, kCopy,
      "COPY buffer [FILE] | COPY source TO buffer [FILE]"},
     {38, "MER", not_implemented_command, kMerge,

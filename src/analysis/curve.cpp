@@ -1,0 +1,153 @@
+#include "analysis/curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/scale_limits.h"
+#include "display/device.h"
+#include "display/text_drawing.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kSymbolSize = 8;
+// Far enough off any screen, near enough to stay an int.
+constexpr double kOffScreen = 1e6;
+
+int truncated(double v) { return static_cast<int>(std::clamp(v, -kOffScreen, kOffScreen)); }
+
+// Heights and levels with real factors: height / (high - low) and colours / (high - low).
+class RealScale {
+ public:
+  RealScale(int height, int colours, ValueRange range) : low_(range.low) {
+    if (range.high == range.low) return;
+    double span = static_cast<double>(range.high) - static_cast<double>(range.low);
+    height_factor_ = height / span;
+    level_factor_ = colours / span;
+  }
+  [[nodiscard]] int height(std::int64_t v) const { return truncated(above(v) * height_factor_); }
+  [[nodiscard]] int level(std::int64_t v) const { return truncated(above(v) * level_factor_); }
+
+ private:
+  [[nodiscard]] double above(std::int64_t v) const {
+    return static_cast<double>(v) - static_cast<double>(low_);
+  }
+  std::int64_t low_ = 0;
+  double height_factor_ = 0;
+  double level_factor_ = 0;
+};
+
+// The same factors as whole hundredths, each product divided by 100.
+class HundredthsScale {
+ public:
+  HundredthsScale(int height, int colours, ValueRange range) : low_(range.low) {
+    std::int64_t span = range.high - range.low;
+    if (span == 0) return;
+    height_factor_ = std::int64_t{height} * 100 / span;
+    level_factor_ = std::int64_t{colours} * 100 / span;
+  }
+  [[nodiscard]] int height(std::int64_t v) const { return scaled(v, height_factor_); }
+  [[nodiscard]] int level(std::int64_t v) const { return scaled(v, level_factor_); }
+
+ private:
+  [[nodiscard]] int scaled(std::int64_t v, std::int64_t factor) const {
+    return truncated(static_cast<double>((v - low_) * factor / 100));
+  }
+  std::int64_t low_ = 0;
+  std::int64_t height_factor_ = 0;
+  std::int64_t level_factor_ = 0;
+};
+
+// Puts the points down one after the other: as symbols, or as lines from the
+// last point to the next.
+class CurvePen {
+ public:
+  CurvePen(Device& device, const CurveStyle& style) : device_(device), style_(style) {}
+  void move_to(int line, int sample) {
+    line_ = line;
+    sample_ = sample;
+  }
+  void point(int line, int sample, std::uint8_t level) {
+    if (style_.symbol.find('.') != std::string::npos) {
+      device_.write_pixel(line, sample, level);
+    } else if (!style_.symbol.empty()) {
+      draw_string(device_, style_.symbol, line, sample, kSymbolSize, 0, level);
+    } else {
+      device_.draw_line(line_, sample_, line, sample, level);
+      move_to(line, sample);
+    }
+  }
+
+ private:
+  Device& device_;
+  const CurveStyle& style_;
+  int line_ = 0;
+  int sample_ = 0;
+};
+
+template <typename Scale>
+std::uint8_t level_of(const Device& device, const CurveStyle& style, const Scale& scale,
+                      std::int64_t v) {
+  // The top of the range would give the colour count itself: it takes the brightest level.
+  int level = style.level == kLevelByValue ? scale.level(v) : style.level;
+  return static_cast<std::uint8_t>(std::clamp(level, 0, static_cast<int>(device.highest_level())));
+}
+
+template <typename Scale, typename T>
+void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const T> values,
+                        ValueRange range, const CurveStyle& style) {
+  if (values.empty()) return;
+  Scale scale(frame.height(), device.colours(), range);
+  CurvePen pen(device, style);
+  pen.move_to(frame.bottom - scale.height(std::max<std::int64_t>(values[0], range.low)),
+              frame.left);
+  const auto count = static_cast<std::int64_t>(values.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    std::int64_t v = values[static_cast<std::size_t>(i)];
+    if (!range.holds(v)) continue;
+    auto sample = static_cast<int>(frame.left + i * frame.width() / count);
+    pen.point(frame.bottom - scale.height(v), sample, level_of(device, style, scale, v));
+  }
+}
+
+}  // namespace
+
+ValueRange scale_range(std::span<const std::int32_t> values) {
+  return {scale_minimum(values), scale_maximum(values)};
+}
+
+ValueRange plain_range(std::span<const std::int32_t> values) {
+  if (values.empty()) return {};
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {*low, *high};
+}
+
+void draw_value_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> values,
+                      ValueRange range, const CurveStyle& style) {
+  draw_indexed_curve<RealScale>(device, frame, values, range, style);
+}
+
+void draw_level_curve(Device& device, const PlotFrame& frame, std::span<const std::uint8_t> levels,
+                      ValueRange range, const CurveStyle& style) {
+  draw_indexed_curve<HundredthsScale>(device, frame, levels, range, style);
+}
+
+void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> xs,
+                      std::span<const std::int32_t> ys, ValueRange x_range, ValueRange y_range,
+                      const CurveStyle& style) {
+  RealScale heights(frame.height(), device.colours(), y_range);
+  RealScale across(frame.width(), 0, x_range);
+  CurvePen pen(device, style);
+  bool first = true;
+  for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+    if (!x_range.holds(xs[i]) || !y_range.holds(ys[i])) continue;
+    int line = frame.bottom - heights.height(ys[i]);
+    int sample = frame.left + across.height(xs[i]);
+    if (first) pen.move_to(line, sample);
+    first = false;
+    pen.point(line, sample, level_of(device, style, heights, ys[i]));
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,21 @@
+#include "analysis/perspective.h"
+
+#include <algorithm>
+
+namespace vx {
+
+PlotFrame perspective_frame(PerspectiveScreen screen, std::int32_t samples, int k) {
+  const int width = std::min(screen.samples, samples);
+  return {1 + k, screen.lines / 8 + 1 + k, 1, width - screen.samples / 10 - screen.samples / 32};
+}
+
+bool perspective_has_room(PerspectiveScreen screen, int k) {
+  return k + 1 < screen.lines && screen.lines / 8 + 1 + k < screen.lines;
+}
+
+ValueRange perspective_range(std::span<const std::int32_t> values) {
+  ValueRange scale = scale_range(values);
+  return {scale.low + scale.low / 10, scale.high + scale.high / 10};
+}
+
+}  // namespace vx
