@@ -44,17 +44,14 @@ struct IndexedPicture {
   std::vector<png_color> palette;
 };
 
-// An empty picture when the file is missing, not a PNG, or not a palette PNG.
-inline IndexedPicture read_indexed_png(const std::string& path) {
-  IndexedPicture picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return picture;
+// Reads the open file into picture; false when libpng gives up (it leaves by
+// longjmp, so nothing here owns a destructor).
+inline bool read_palette_png(std::FILE* file, IndexedPicture& picture) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return {};
+    return false;
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -71,12 +68,23 @@ inline IndexedPicture read_indexed_png(const std::string& path) {
     picture.indices.resize(static_cast<std::size_t>(picture.width) *
                            static_cast<std::size_t>(picture.height));
     for (int row = 0; row < picture.height; ++row)
-      png_read_row(png, picture.indices.data() + static_cast<std::size_t>(row) * picture.width,
+      png_read_row(png,
+                   picture.indices.data() +
+                       static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width),
                    nullptr);
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// An empty picture when the file is missing, not a PNG, or not a palette PNG.
+inline IndexedPicture read_indexed_png(const std::string& path) {
+  IndexedPicture picture;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return picture;
+  const bool read = read_palette_png(file, picture);
   std::fclose(file);
-  return picture;
+  return read ? picture : IndexedPicture{};
 }
 
 }  // namespace vx::testing
