@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vx {
@@ -66,6 +68,34 @@ TEST(LevelMapping, LevelsStayBelowTheColourCount) {
     for (int v = 0; v < 256; ++v)
       EXPECT_LT(map_sample(m, v), l.colours)
           << l.low << ".." << l.high << " on " << l.colours << " dn " << v;
+  }
+}
+
+TEST(LevelMapping, RealsBetweenRealLimits) {
+  struct Case {
+    const char* what;
+    double low, high;
+    int colours;
+    double value;
+    int level;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"low limit", 0.25, 1.5, 256, 0.25, 0},
+      {"just below the high limit", 0.25, 1.5, 256, 1.4999, 255},
+      {"middle", 0.25, 1.5, 256, 0.875, 128},
+      {"below", 0.25, 1.5, 256, -7.0, 0},
+      {"above", 0.25, 1.5, 256, 1e300, 255},
+      {"sixteen colours", 0.0, 1.0, 16, 0.5, 8},
+      {"not a number", 0.0, 1.0, 256, std::nan(""), 0},
+      {"infinite", 0.0, 1.0, 256, inf, 255},
+      {"minus infinite", 0.0, 1.0, 256, -inf, 0},
+      {"crossed limits, above", 2.0, 1.0, 256, 3.0, 255},
+      {"crossed limits, at", 2.0, 1.0, 256, 2.0, 0},
+  };
+  for (const Case& c : cases) {
+    LevelMapping m = make_real_level_mapping(c.low, c.high, c.colours);
+    EXPECT_EQ(map_real(m, c.value), c.level) << c.what;
   }
 }
 
