@@ -18,7 +18,14 @@
 #   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
 #                  8192 x 8192 image (the same: independent of the image size)
 #
-# gdal_translate (gdal-bin) and hyperfine are used here only; when missing
+#   processing     every ENHANCE operation, ROTATE, SLANT and the point
+#                  operations on a full 1024 x 768 screen of 256 levels, timed
+#                  in one process (processing_bench), against ImageMagick's
+#                  nearest filter on a 1024 x 768 8-bit grey image: the time of
+#                  "convert IN OP null:" less that of "convert IN null:"
+#                  (target: at most half, and at most 20 ms)
+#
+# gdal_translate (gdal-bin), ImageMagick and hyperfine are used here only; when missing
 # they are installed with apt-get if we may, else the cases that need them
 # are skipped (times then come from a loop of date +%s%N).
 # Usage: bench/run.sh [RUNS]   (default 21 runs per case, median taken)
@@ -45,6 +52,11 @@ install_if_missing() {  # command package
 gdal=yes
 install_if_missing gdal_translate gdal-bin || { gdal=; echo "gdal_translate missing: the display cases are skipped"; }
 install_if_missing hyperfine hyperfine || echo "hyperfine missing: timing with a loop of date +%s%N"
+# /usr/local may hold a stand-in convert that is not ImageMagick.
+imagemagick() { [ -x /usr/bin/convert ] && /usr/bin/convert -version 2> /dev/null | grep -q ImageMagick; }
+imagemagick || { [ "$(id -u)" -eq 0 ] && have apt-get &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq imagemagick > /dev/null 2>&1; } || true
+magick=; imagemagick && magick=/usr/bin/convert || echo "ImageMagick missing: the processing cases are skipped"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -145,4 +157,60 @@ if [ -x /usr/bin/time ]; then
   }'
 else
   echo "subimage_rss    /usr/bin/time missing: skipped"
+fi
+
+# The processing commands in one process, against ImageMagick's filter time:
+# its run on the image less its run that only reads it.
+if [ -n "$magick" ]; then
+  python3 -c 'import sys; sys.stdout.buffer.write(b"P5 1024 768 255\n" + bytes(
+      ((l // 3 + s // 5 + ((l // 64 + s // 64) % 2) * 60 + (l * 7919 + s * 104729) % 23) % 256)
+      for l in range(1, 769) for s in range(1, 1025)))' > GREY.PGM
+  "$build/bench/processing_bench" --benchmark_format=json --benchmark_repetitions=9 \
+    --benchmark_report_aggregates_only=true 2> /dev/null > processing.json
+  base=$(median_ms "$magick GREY.PGM null:")
+  ones() { python3 -c "print(','.join(['1'] * $1))"; }
+  unsharp=$(python3 -c "k = ['-0.08'] * 25; k[12] = '2.92'; print(','.join(k))")
+  while IFS='|' read -r command operation; do
+    reference=$(median_ms "$magick GREY.PGM $operation null:")
+    python3 - processing.json "$command" "$reference" "$base" "$operation" <<'PY'
+import json, sys
+results, command, reference, base, operation = sys.argv[1:]
+median = {b["run_name"]: b["real_time"] for b in json.load(open(results))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+ours = median[command]
+filter_ms = max(float(reference) - float(base), 0.01)
+ratio = ours / filter_ms
+verdict = "ok" if ratio <= 0.5 and ours <= 20 else "SLOWER"
+print("%-22s ours %6.2f ms   convert %-32s %6.1f ms   ratio %5.2f (target <= 0.5, <= 20 ms) %s"
+      % (command, ours, operation, filter_ms, ratio, verdict))
+PY
+  done <<CASES
+ENHANCE MEAN SCR|-convolve $(ones 9)
+ENHANCE MEAN 1 SCR|-convolve $(ones 25)
+ENHANCE MEAN 2 SCR|-convolve $(ones 49)
+ENHANCE EDGE SCR|-convolve -1,-1,-1,-1,9,-1,-1,-1,-1
+ENHANCE EDGE 1 SCR|-convolve -1,-1,-1,-1,9,-1,-1,-1,-1
+ENHANCE CON SCR|-convolve -1,-1,-1,-1,8,-1,-1,-1,-1
+ENHANCE CON 1 SCR|-convolve -1,-1,-1,-1,8,-1,-1,-1,-1
+ENHANCE TORVEK SCR|-convolve -1,-1,-1,-1,9,-1,-1,-1,-1
+ENHANCE MEDIAN SCR|-statistic Median 3x3
+ENHANCE UNSHARP SCR|-convolve $unsharp
+ENHANCE SMEAR SCR|-motion-blur 0x4+90
+ENHANCE LOG SCR|-evaluate Log 40
+ENHANCE POWER SCR|-evaluate Pow 2
+ENHANCE STAIR SCR|-posterize 8
+ROTATE 30 SCR|-rotate 30
+ROTATE 180 SCR|-rotate 180
+SLANT SCR|-shear 45x0
+BRIGHTEN SCR|-evaluate Add 10%
+MASK LO 100 SCR|-black-threshold 39%
+CASES
+  python3 - processing.json <<'PY'
+import json, sys
+median = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+ours = median["ENHANCE SORT SCR"]
+print("%-22s ours %6.2f ms   (the palette only: no ImageMagick counterpart; target <= 20 ms) %s"
+      % ("ENHANCE SORT SCR", ours, "ok" if ours <= 20 else "SLOWER"))
+PY
 fi

@@ -362,9 +362,10 @@ inline constexpr HelpLine kMask[] = {
 inline constexpr HelpLine kWindow[] = {
     {"WINdow takes the following keywords:"},
     {" "},
-    {"CANcel          remove the window"},
+    {"CANcel          work on the whole picture of the last DISPLAY again"},
     {"L1 L2           first and last screen line"},
     {"S1 S2           first and last screen sample"},
+    {"                without L1 or L2, that corner is placed with the cursor"},
 };
 
 inline constexpr HelpLine kRotate[] = {

@@ -61,9 +61,16 @@ bool smear_area(AreaLines& area, int rows, int samples, int divisor) {
     }
     std::span<const std::uint8_t> current = kept.row(i);
     std::copy(current.begin(), current.end(), line.begin());
+    // Neighbours mostly share a target row: look it up only when it changes.
+    int target_row = -1;
+    std::uint8_t* target = nullptr;
     for (std::size_t j = 0; j + 1 < line.size(); ++j) {
-      const int target = std::max(i - line[j] / divisor, 1);
-      kept.row(target)[j] = line[j];
+      const int row = std::max(i - line[j] / divisor, 1);
+      if (row != target_row) {
+        target = kept.row(row).data();
+        target_row = row;
+      }
+      target[j] = line[j];
     }
   }
   kept.write_all();
