@@ -64,15 +64,18 @@ void run_command(benchmark::State& state, const std::string& command) {
 
 int main(int argc, char** argv) {
   // Each benchmark is named by its command line; run.sh matches them by it.
+  // Twenty runs of each: the untimed putting back of the picture between
+  // runs would otherwise dwarf the short ones.
   for (const char* command :
        {"ENHANCE MEAN SCR",   "ENHANCE MEAN 1 SCR", "ENHANCE MEAN 2 SCR",  "ENHANCE EDGE SCR",
         "ENHANCE EDGE 1 SCR", "ENHANCE MEDIAN SCR", "ENHANCE CON SCR",     "ENHANCE CON 1 SCR",
         "ENHANCE SMEAR SCR",  "ENHANCE TORVEK SCR", "ENHANCE UNSHARP SCR", "ENHANCE LOG SCR",
         "ENHANCE POWER SCR",  "ENHANCE STAIR SCR",  "ENHANCE SORT SCR",    "ROTATE 30 SCR",
         "ROTATE 180 SCR",     "SLANT SCR",          "BRIGHTEN SCR",        "MASK LO 100 SCR"})
-    benchmark::RegisterBenchmark(command, [command](benchmark::State& state) {
-      run_command(state, command);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        command, [command](benchmark::State& state) { run_command(state, command); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
