@@ -23,7 +23,7 @@ class LineMapper {
         w_(w),
         m_(m),
         levels_(take_display_block(p, static_cast<std::size_t>(w.screen.samples), __LINE__)),
-        values_(source.sample_bits() == 8 && !source.real_samples()
+        values_(source.levels_are_bytes()
                     ? Block()
                     : take_display_block(p, samples_read() * sizeof(double), __LINE__)) {}
 

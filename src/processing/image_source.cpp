@@ -52,6 +52,11 @@ std::int32_t ImageSource::samples() const {
 
 bool ImageSource::real_samples() const { return !buffer_ && units_->unit[0].real_samples; }
 
+bool ImageSource::levels_are_bytes() const {
+  return sample_bits() == 8 &&
+         (buffer_ || (!units_->unit[0].real_samples && !units_->unit[0].blank_value.has_value()));
+}
+
 std::int32_t ImageSource::sample_bits() const { return buffer_ ? 8 : units_->unit[0].sample_bits; }
 
 std::string ImageSource::past_end_of_file(const SampleRun& run) {

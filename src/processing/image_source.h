@@ -56,6 +56,9 @@ class ImageSource {
   [[nodiscard]] bool is_buffer() const { return buffer_.has_value(); }
   // The open image holds real samples: read them as doubles.
   [[nodiscard]] bool real_samples() const;
+  // Levels come straight from the bytes: 8-bit samples with no value that
+  // marks missing data.
+  [[nodiscard]] bool levels_are_bytes() const;
 
   // The message a read of the run would end with because the image's file
   // cannot hold it, found before anything is read or reserved; empty when it

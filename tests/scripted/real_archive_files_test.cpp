@@ -363,15 +363,17 @@ TEST(RealArchiveFiles, RealImagesAutosetCountAndReadOut) {
 }
 
 TEST(RealArchiveFiles, BlankSamplesShowAsLevelZero) {
-  std::vector<std::int64_t> values = plane_values();
-  values[5] = 999;
-  std::vector<std::string> cards = primary(16, {kSamples, kLines});
-  cards.push_back(card("BLANK", "999"));
-  Session s;
-  s.open("BLANK.FITS", fits_unit(cards, samples_of(values, 16, Order::kBig)));
-  std::vector<int> want = expected_levels();
-  want[5] = 0;
-  EXPECT_EQ(shown_picture(s), want);
+  for (int bits : {8, 16}) {
+    std::vector<std::int64_t> values = plane_values();
+    values[5] = 250;
+    std::vector<std::string> cards = primary(bits, {kSamples, kLines});
+    cards.push_back(card("BLANK", "250"));
+    Session s;
+    s.open("BLANK.FITS", fits_unit(cards, samples_of(values, bits, Order::kBig)));
+    std::vector<int> want = expected_levels();
+    want[5] = 0;
+    EXPECT_EQ(shown_picture(s), want) << bits;
+  }
 }
 
 TEST(RealArchiveFiles, UndecodableImagesAreRefusedWithAMessage) {
