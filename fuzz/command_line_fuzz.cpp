@@ -17,6 +17,7 @@
 
 #include "command/command_loop.h"
 #include "command/command_table.h"
+#include "fuzz_scratch.h"
 #include "platform/ascii_case.h"
 #include "support/scripted_host.h"
 
@@ -65,33 +66,23 @@ std::string label(int lines, int samples, int bits, const char* type) {
   return text;
 }
 
-// The scratch directory, current while the target runs and removed at its exit.
-struct Scratch {
-  fs::path path;
-  ~Scratch() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(path, ignored);
-  }
-};
-
+// The scratch directory, with drive C: in it and an image of each kind.
 const fs::path& scratch() {
-  static const Scratch made{[] {
-    fs::path where =
-        fs::temp_directory_path() / ("vx_command_line_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(where);
-    fs::current_path(where);
-    ::setenv("VXDRIVE_C", where.c_str(), 1);
+  static const vx::fuzz::Scratch made("vx_command_line_fuzz");
+  static const bool filled = [] {
+    ::setenv("VXDRIVE_C", made.path().c_str(), 1);
     const std::array<std::pair<const char*, std::string>, 4> images{{
         {"A.IMG", label(4, 4, 8, "UNSIGNED_INTEGER")},
         {"W.IMG", label(3, 5, 16, "MSB_INTEGER")},
         {"R.IMG", label(2, 3, 32, "PC_REAL")},
         {"B.IMG", label(2, 16, 1, "UNSIGNED_INTEGER")},
     }};
-    for (const auto& [name, bytes] : images) std::ofstream(where / name, std::ios::binary) << bytes;
-    return where;
-  }()};
-  return made.path;
+    for (const auto& [name, bytes] : images)
+      std::ofstream(made.path() / name, std::ios::binary) << bytes;
+    return true;
+  }();
+  static_cast<void>(filled);
+  return made.path();
 }
 
 bool safe_line(const std::string& line) {

@@ -4,8 +4,6 @@
 // The run works in a scratch directory, emptied after each input; answers
 // lose their path separators, so any name they give stays inside it.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -14,29 +12,16 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_scratch.h"
 #include "subimage/subimage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Scratch {
-  fs::path path;
-  ~Scratch() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(path, ignored);
-  }
-};
-
 const fs::path& scratch() {
-  static const Scratch made{[] {
-    fs::path where = fs::temp_directory_path() / ("vx_subimage_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(where);
-    fs::current_path(where);
-    return where;
-  }()};
-  return made.path;
+  static const vx::fuzz::Scratch made("vx_subimage_fuzz");
+  return made.path();
 }
 
 void empty_scratch() {
