@@ -1,9 +1,11 @@
-// SIGTERM or SIGHUP at any moment of a SAVE or of subimage: the target is
-// still the earlier file or the complete new one, and no temporary file stays.
+// SIGTERM or SIGHUP at any moment of a SAVE or of subimage, or a disk that
+// fills up: the target is still the earlier file or the complete new one, no
+// temporary file stays, and messages name the file the user gave.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -80,6 +82,34 @@ TEST_F(TerminatedOutput, SubimageLeavesTheOldFileOrTheWholeNewOne) {
   ASSERT_EQ(reference.status, 0) << reference.out;
   const std::string complete = file_text("OUT.IMG");
   kill_runs("subimage", {}, input, 40, complete);
+}
+
+// A file size limit (its signal ignored) fails the writes as a full disk does.
+TEST_F(TerminatedOutput, AFullDiskKeepsTheOldFileAndNamesTheTarget) {
+  struct Case {
+    const char* program;
+    const char* arguments;
+    const char* input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"subimage", "", "BIG.IMG\nOUT.IMG\n\n\n\n\n\n\n", "Error writing to file : OUT.IMG"},
+      {"vantix", " --headless", "FILE BIG.IMG\nDISPLAY\nSAVE OUT.IMG\n", "file : OUT.IMG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    scratch_.write("OUT.IMG", {'o', 'l', 'd'});
+    std::ofstream("input.txt") << c.input;
+    const std::string run = std::string("trap '' XFSZ; ulimit -f 100; '" VX_BINARY_DIR "/") +
+                            c.program + "'" + c.arguments + " < input.txt > said.txt";
+    static_cast<void>(std::system(run.c_str()));
+    const std::string said = file_text("said.txt");
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said.find(".partial"), std::string::npos) << said;
+    EXPECT_EQ(file_text("OUT.IMG"), "old");
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.path()))
+      EXPECT_FALSE(entry.path().string().ends_with(".partial")) << entry.path();
+  }
 }
 
 }  // namespace
