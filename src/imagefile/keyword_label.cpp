@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -227,12 +228,16 @@ void read_sample_layout(LabelText& label, std::int32_t record_bytes, ImageDescri
   read_sample_type(label, descriptor);
 }
 
-// Encodings other than these need a decoder this program does not have.
+// Encodings other than these need a decoder this program does not have:
+// the names of no encoding, those of data decompressed before archiving, and
+// the Huffman first differences decoded here.
 void read_encoding(LabelText& label, ImageDescriptor& descriptor) {
+  static constexpr std::array<std::string_view, 7> kReadable{
+      "N/A", "NONE", "UNK", "NULL", "NOTCOMP", "UNCOMPRESSED", "HUFFMAN_FIRST_DIFFERENCE"};
   LabelField<std::string> encoding = label.string("ENCODING_TYPE", "");
   std::string_view value = encoding.value;
-  if (!encoding.found() || value == "N/A" || value == "NONE" ||
-      value == "HUFFMAN_FIRST_DIFFERENCE" || value.ends_with("DECOMPRESSED"))
+  if (!encoding.found() || value.ends_with("DECOMPRESSED") ||
+      std::find(kReadable.begin(), kReadable.end(), value) != kReadable.end())
     return;
   descriptor.refusal = "Encoding type " + encoding.value + " is not supported";
 }

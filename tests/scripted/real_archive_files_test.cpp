@@ -399,6 +399,7 @@ TEST(RealArchiveFiles, UndecodableImagesAreRefusedWithAMessage) {
        "Sample type IEEE_COMPLEX is not supported"},
       {"no encoding", with_line("ENCODING_TYPE = N/A"), nullptr},
       {"decompressed", with_line("ENCODING_TYPE = DCT_DECOMPRESSED"), nullptr},
+      {"not compressed", with_line("ENCODING_TYPE = \"NOTCOMP\""), nullptr},
   };
   for (const Case& c : cases) {
     Session s;
