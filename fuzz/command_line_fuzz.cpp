@@ -71,11 +71,13 @@ const fs::path& scratch() {
   static const vx::fuzz::Scratch made("vx_command_line_fuzz");
   static const bool filled = [] {
     ::setenv("VXDRIVE_C", made.path().c_str(), 1);
-    const std::array<std::pair<const char*, std::string>, 4> images{{
+    const std::array<std::pair<const char*, std::string>, 6> images{{
         {"A.IMG", label(4, 4, 8, "UNSIGNED_INTEGER")},
         {"W.IMG", label(3, 5, 16, "MSB_INTEGER")},
         {"R.IMG", label(2, 3, 32, "PC_REAL")},
         {"B.IMG", label(2, 16, 1, "UNSIGNED_INTEGER")},
+        {"T.IMG", label(9, 2, 32, "LSB_INTEGER")},            // a table PLOT draws as points
+        {"C.IMG", label(40, 1, 16, "LSB_UNSIGNED_INTEGER")},  // a spectrum PLOT turns
     }};
     for (const auto& [name, bytes] : images)
       std::ofstream(made.path() / name, std::ios::binary) << bytes;
@@ -110,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.device.set_type(data[0] % vx::kDisplayTypeCount);
   p.device.set_graphics_mode();
   p.messages.set_position(p.device.text_sizes().normal + 5, 1);
-  static constexpr std::array<const char*, 5> kImages{"", "FILE A.IMG", "FILE W.IMG", "FILE R.IMG",
-                                                      "FILE B.IMG"};
+  static constexpr std::array<const char*, 7> kImages{
+      "", "FILE A.IMG", "FILE W.IMG", "FILE R.IMG", "FILE B.IMG", "FILE T.IMG", "FILE C.IMG"};
   try {
     if (const char* file = kImages[(data[0] / vx::kDisplayTypeCount) % kImages.size()]; *file != 0)
       vx::execute_command_line(p, file);

@@ -210,6 +210,10 @@ const std::vector<CommandKeys> kNumberKeys = {
     {"SET", {"LO", "HI", "DNL", "DNH", "NS"}, ""},
     {"PALETTE", {"EDI", "DID", "PS", "CYC"}, ""},
     {"PALETTE CYC=1", {"TIM"}, ""},
+    {"PLOT", {"LIN", "COL", "MIN", "MAX"}, ""},
+    {"PLOT SYM=\".\" MIN=5", {"MAX", "LIN"}, ""},
+    {"PERSPECTIVE", {"SL", "MIN", "MAX"}, ""},
+    {"PERSPECTIVE SCR", {"SL", "MIN", "MAX"}, ""},
 };
 
 TEST(HostileInput, AbsurdNumbersForEveryKeywordOnOddImages) {
@@ -249,6 +253,14 @@ const std::vector<std::string> kImageLines = {
     "LABEL",
     "CURSOR",
     "STRETCH LO=255 HI=0",
+    "PROFILE",
+    "PLOT",
+    "PLOT ZOO",
+    "PLOT OVE SYM=\"" + std::string(200, 'W') + "\"",
+    "PLOT LIN=-2147483648 MIN=9 MAX=1 COL=-7",
+    "PLOT COL=99999 SYM=. ZOO",
+    "PERSPECTIVE",
+    "PERSPECTIVE SCR SL=99999 MIN=5 MAX=5",
 };
 
 TEST(HostileInput, DrawingAndSavingCommandsOnOddImages) {
@@ -267,6 +279,9 @@ TEST(HostileInput, EveryDisplayTypeThenTheScreenCommands) {
                                           "TEXT LIN=9999 SAM=-9 TEX=\"AB\" NOP",
                                           "CURSOR DSL=0 DSS=99999",
                                           "STRETCH LO=0 HI=99999",
+                                          "PROFILE",
+                                          "PLOT",
+                                          "PERSPECTIVE SCR",
                                           "ERASE"};
   HostileRun run;
   for (int type = 0; type < kDisplayTypeCount; ++type)
@@ -278,6 +293,19 @@ TEST(HostileInput, EveryDisplayTypeThenTheScreenCommands) {
     }
   run.run(testing::kVga, "", "SET DISPLAY=NONSENSE");
   run.run(testing::kVga, "", "SET DISPLAY=");
+}
+
+// The cursor driven into the screen's corners for PROFILE and for the ends
+// of a zoom, on every display type.
+TEST(HostileInput, CurvesBetweenPointsAtTheScreensEdges) {
+  const std::string corners = "+++++" + std::string(60, '7') + "." + std::string(120, '3') + ".";
+  const std::string zoom_ends = std::string(60, '1') + "\r" + std::string(120, '9') + "\ry\r\rn";
+  HostileRun run;
+  for (int type = 0; type < kDisplayTypeCount; ++type) {
+    run.run(type, "SQUARE.IMG", "PROFILE", corners);
+    run.run(type, "WIDE.IMG", "PLOT ZOO", zoom_ends);
+    run.run(type, "LONG.IMG", "PLOT ZOO SYM=X", zoom_ends);
+  }
 }
 
 // The commands that change the picture, on a picture and on the whole
