@@ -175,14 +175,15 @@ if [ -n "$magick" ]; then
     python3 - processing.json "$command" "$reference" "$base" "$operation" <<'PY'
 import json, sys
 results, command, reference, base, operation = sys.argv[1:]
-median = {b["run_name"]: b["real_time"] for b in json.load(open(results))["benchmarks"]
+median = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(results))["benchmarks"]
           if b.get("aggregate_name") == "median"}
 ours = median[command]
 filter_ms = max(float(reference) - float(base), 0.01)
 ratio = ours / filter_ms
+shown = operation if len(operation) <= 32 else operation[:29] + "..."
 verdict = "ok" if ratio <= 0.5 and ours <= 20 else "SLOWER"
 print("%-22s ours %6.2f ms   convert %-32s %6.1f ms   ratio %5.2f (target <= 0.5, <= 20 ms) %s"
-      % (command, ours, operation, filter_ms, ratio, verdict))
+      % (command, ours, shown, filter_ms, ratio, verdict))
 PY
   done <<CASES
 ENHANCE MEAN SCR|-convolve $(ones 9)
@@ -207,7 +208,7 @@ MASK LO 100 SCR|-black-threshold 39%
 CASES
   python3 - processing.json <<'PY'
 import json, sys
-median = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+median = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
           if b.get("aggregate_name") == "median"}
 ours = median["ENHANCE SORT SCR"]
 print("%-22s ours %6.2f ms   (the palette only: no ImageMagick counterpart; target <= 20 ms) %s"
