@@ -36,14 +36,8 @@ MenuEntry make_entry(Allocator& allocator, std::string_view name, bool directory
   return entry;
 }
 
-// By name without regard to case; names that differ only in case keep byte order.
 bool name_before(const MenuEntry& a, const MenuEntry& b) {
-  std::string_view x = a.text();
-  std::string_view y = b.text();
-  auto less = [](char l, char r) { return upper_ascii(l) < upper_ascii(r); };
-  if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), less)) return true;
-  if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), less)) return false;
-  return x < y;
+  return name_before_ignoring_case(a.text(), b.text());
 }
 
 void report_directory_error(const char* what, const std::error_code& error) {

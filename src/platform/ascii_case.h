@@ -33,4 +33,14 @@ namespace vx {
   return true;
 }
 
+// Name order of directory listings: without regard to case, and names that
+// differ only in case in byte order.
+[[nodiscard]] constexpr bool name_before_ignoring_case(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i)
+    if (upper_ascii(a[i]) != upper_ascii(b[i])) return upper_ascii(a[i]) < upper_ascii(b[i]);
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
 }  // namespace vx
