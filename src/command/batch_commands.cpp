@@ -44,9 +44,24 @@ void end_innermost_level(Program& p) {
   p.batch.abort_request = false;
 }
 
-// A ";" starts a remark; at the start of the line the whole line is one.
+// A ";" starts a remark, except inside a quoted name ("...") or a quoted
+// text (from the first apostrophe to the last, as TEXT reads it), so that
+// names holding one can be run. At the start of the line the whole line is one.
+std::size_t remark_start(const std::string& text) {
+  const std::size_t first_apostrophe = text.find('\'');
+  const std::size_t last_apostrophe = text.rfind('\'');
+  bool in_quotes = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') in_quotes = !in_quotes;
+    const bool in_text =
+        first_apostrophe != std::string::npos && i > first_apostrophe && i < last_apostrophe;
+    if (text[i] == ';' && !in_quotes && !in_text) return i;
+  }
+  return std::string::npos;
+}
+
 bool cut_at_remark(std::string& text) {
-  std::size_t at = text.find(';');
+  std::size_t at = remark_start(text);
   if (at == std::string::npos) return false;
   text.resize(at);
   return at == 0;
