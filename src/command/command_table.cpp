@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/histogram_command.h"
+#include "browse/browse_command.h"
 #include "command/batch_commands.h"
 #include "command/dos_commands.h"
 #include "command/help_command.h"
@@ -59,9 +60,9 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
     {23, "LAB", label_command, kLabel, "LABEL"},
     {24, "TEX", text_command, kText, "TEXT 'text' [LINE=l] [SAMPLE=s] [NOPROMPT]"},
     {25, "OVE", not_implemented_command, kOverlay, "OVERLAY [MAXLAT n] [MAXLON n] [LEGEND] [DN n]"},
-    {26, "BRO", not_implemented_command, kBrowse,
+    {26, "BRO", browse_command, kBrowse,
      "BROWSE [mask] [SIZE n] [SUB n] [AUTOSET] [NOLABEL] [DNLOW n] [DNHIGH n] [PAUSE n] [ALL] "
-     "[SELECT] [FILE fname]"},
+     "[SELECT] [FILE fname] [BUFFERS]"},
     {27, "PLO", plot_command, kPlot,
      "PLOT [LIN n] [SYMBOL x] [ZOOM] [OVERLAY] [CENTER] [MAX n] [MIN n] [COLOR n]"},
     {28, "SER", serial_command, kSerial, "SERIAL [INIT] [COM n] [BAUD n] [COMMAND 'string']"},

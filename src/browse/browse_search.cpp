@@ -1,0 +1,118 @@
+#include "browse/browse_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/paths.h"
+
+namespace vx {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+std::string real_path(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+  return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
+struct Listing {
+  std::vector<std::string> files;
+  std::vector<std::string> directories;
+};
+
+Listing list(const std::string& directory, std::string_view pattern, bool with_directories) {
+  Listing listing;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
+  if (!dir) return listing;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    struct stat info {};
+    if (name == "." || name == ".." || ::stat(joined(directory, name).c_str(), &info) != 0)
+      continue;
+    if (S_ISREG(info.st_mode) && mask_matches(pattern, name)) listing.files.push_back(name);
+    if (with_directories && S_ISDIR(info.st_mode) && !name.starts_with('.'))
+      listing.directories.push_back(name);
+  }
+  std::sort(listing.files.begin(), listing.files.end(), name_before_ignoring_case);
+  std::sort(listing.directories.begin(), listing.directories.end(), name_before_ignoring_case);
+  return listing;
+}
+
+}  // namespace
+
+std::string browse_directory_name(const std::string& linux_directory) {
+  std::string best_root;
+  char best_letter = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string mapped = drive_directory(letter);
+    if (mapped.empty()) continue;
+    const std::string root = real_path(mapped);
+    if (root.empty() || root.size() <= best_root.size()) continue;
+    const bool inside =
+        linux_directory == root || (linux_directory.starts_with(root) &&
+                                    (root.ends_with('/') || linux_directory[root.size()] == '/'));
+    if (!inside) continue;
+    best_root = root;
+    best_letter = letter;
+  }
+  if (best_letter == 0) return linux_directory;
+  std::string rest = linux_directory.substr(best_root.size());
+  if (!rest.starts_with('/')) rest.insert(rest.begin(), '/');
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  return std::string(1, best_letter) + ":" + rest;
+}
+
+void BrowseSearch::search(const std::string& linux_directory, std::string_view pattern) {
+  // Depth first, each directory's own files before those below it; links
+  // that lead back into the tree are not followed again.
+  seen_.clear();
+  std::vector<std::string> pending{linux_directory};
+  while (!pending.empty()) {
+    const std::string directory = std::move(pending.back());
+    pending.pop_back();
+    std::vector<std::string> below;
+    search_one(directory, pattern, below);
+    pending.insert(pending.end(), below.rbegin(), below.rend());
+  }
+}
+
+void BrowseSearch::search_one(const std::string& linux_directory, std::string_view pattern,
+                              std::vector<std::string>& below) {
+  struct stat info {};
+  if (::stat(linux_directory.c_str(), &info) != 0) return;
+  if (!seen_
+           .insert({static_cast<unsigned long long>(info.st_dev),
+                    static_cast<unsigned long long>(info.st_ino)})
+           .second)
+    return;
+  Listing listing = list(linux_directory, pattern, all_);
+  for (const std::string& name : listing.directories)
+    below.push_back(joined(linux_directory, name));
+  if (listing.files.empty()) return;
+  const std::string shown = browse_directory_name(linux_directory);
+  messages_.print_on(MessageLine::kSecondToLast, shown.substr(0, 79));
+  file_.add_directory_line(shown);
+  for (const std::string& name : listing.files) {
+    if (file_.add_file(shown, name)) continue;
+    std::string printable = name;
+    std::replace_if(
+        printable.begin(), printable.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+    messages_.print_on(MessageLine::kTop,
+                       "Name can not be put in browse file, skipped: " + printable.substr(0, 40));
+  }
+}
+
+}  // namespace vx
