@@ -59,7 +59,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands{{
     {22, "MEN", menu_command, kMenu, "MENU [file]"},
     {23, "LAB", label_command, kLabel, "LABEL"},
     {24, "TEX", text_command, kText, "TEXT 'text' [LINE=l] [SAMPLE=s] [NOPROMPT]"},
-    {25, "OVE", not_implemented_command, kOverlay, "OVERLAY [MAXLAT n] [MAXLON n] [LEGEND] [DN n]"},
+    {25, "OVE", overlay_command, kOverlay, "OVERLAY [MAXLAT n] [MAXLON n] [LEGEND] [DN n]"},
     {26, "BRO", browse_command, kBrowse,
      "BROWSE [mask] [SIZE n] [SUB n] [AUTOSET] [NOLABEL] [DNLOW n] [DNHIGH n] [PAUSE n] [ALL] "
      "[SELECT] [FILE fname] [BUFFERS]"},

@@ -1,5 +1,5 @@
 #pragma once
-// The small screen commands: ERASE, STRETCH, CURSOR and REFRESH.
+// The small screen commands: ERASE, STRETCH, CURSOR, REFRESH and OVERLAY.
 
 namespace vx {
 
@@ -13,5 +13,7 @@ void stretch_command(Program& p);
 void cursor_command(Program& p);
 // REFRESH
 void refresh_command(Program& p);
+// OVERLAY [MAXLAT n] [MAXLON n] [LEGEND] [DN n]
+void overlay_command(Program& p);
 
 }  // namespace vx
