@@ -17,6 +17,10 @@
 #   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.5)
 #   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
 #                  8192 x 8192 image (the same: independent of the image size)
+#   plot_line16    PLOT of one 8192-sample 16-bit line (time only)
+#   perspective16  FILE + PERSPECTIVE of the 4096 x 4096 16-bit image on the
+#                  1024 x 768 screen, against FILE + DISPLAY SUB 4 of it in
+#                  the same run (2)
 #
 #   processing     every ENHANCE operation, ROTATE, SLANT and the point
 #                  operations on a full 1024 x 768 screen of 256 levels, timed
@@ -133,6 +137,23 @@ print("%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (in one process)"
       % ("open_in_process", ours, "read loop", cat, ours / cat))
 PY
 rm -f OPEN8.IMG
+
+# The curve commands in one process (Google Benchmark).
+"$build/bench/make_bench_images" LINE16.IMG 1 8192 16
+VX_BENCH_LINE16="$dir/LINE16.IMG" VX_BENCH_IMAGE16="$dir/BIG16.IMG" "$build/bench/analysis_bench" \
+  --benchmark_format=json --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+  2> /dev/null > analysis.json
+python3 - analysis.json <<'PY'
+import json, sys
+median = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+plot = median["BM_PlotLine16Bit"]
+ours, display = median["BM_FilePerspective16Bit"], median["BM_FileDisplaySub4_16Bit"]
+print("%-15s ours %7.2f ms" % ("plot_line16", plot))
+print("%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (target <= 2) %s"
+      % ("perspective16", ours, "FILE+DISPLAY SUB4", display, ours / display,
+         "ok" if ours / display <= 2 else "SLOWER"))
+PY
 
 # Every answer after the names is Enter: the whole image, every line and
 # sample. Into a file, against cat writing a copy; into /dev/null, against cat

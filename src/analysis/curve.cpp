@@ -26,8 +26,17 @@ class RealScale {
     height_factor_ = height / span;
     level_factor_ = colours / span;
   }
-  [[nodiscard]] int height(std::int64_t v) const { return truncated(above(v) * height_factor_); }
-  [[nodiscard]] int level(std::int64_t v) const { return truncated(above(v) * level_factor_); }
+  // For values in the range, which never leave the frame or the levels.
+  [[nodiscard]] int height(std::int64_t v) const {
+    return static_cast<int>(above(v) * height_factor_);
+  }
+  [[nodiscard]] int level(std::int64_t v) const {
+    return static_cast<int>(above(v) * level_factor_);
+  }
+  // For any value: far off the frame, never beyond an int.
+  [[nodiscard]] int any_height(std::int64_t v) const {
+    return truncated(above(v) * height_factor_);
+  }
 
  private:
   [[nodiscard]] double above(std::int64_t v) const {
@@ -49,10 +58,12 @@ class HundredthsScale {
   }
   [[nodiscard]] int height(std::int64_t v) const { return scaled(v, height_factor_); }
   [[nodiscard]] int level(std::int64_t v) const { return scaled(v, level_factor_); }
+  [[nodiscard]] int any_height(std::int64_t v) const { return scaled(v, height_factor_); }
 
  private:
+  // Bytes and ranges of bytes keep every product small.
   [[nodiscard]] int scaled(std::int64_t v, std::int64_t factor) const {
-    return truncated(static_cast<double>((v - low_) * factor / 100));
+    return static_cast<int>((v - low_) * factor / 100);
   }
   std::int64_t low_ = 0;
   std::int64_t height_factor_ = 0;
@@ -63,27 +74,64 @@ class HundredthsScale {
 // last point to the next.
 class CurvePen {
  public:
-  CurvePen(Device& device, const CurveStyle& style) : device_(device), style_(style) {}
+  CurvePen(Device& device, const CurveStyle& style)
+      : device_(device),
+        symbol_(style.symbol),
+        mode_(style.symbol.find('.') != std::string::npos ? Mode::kDot
+              : style.symbol.empty()                      ? Mode::kLine
+                                                          : Mode::kText) {}
   void move_to(int line, int sample) {
     line_ = line;
     sample_ = sample;
   }
   void point(int line, int sample, std::uint8_t level) {
-    if (style_.symbol.find('.') != std::string::npos) {
-      device_.write_pixel(line, sample, level);
-    } else if (!style_.symbol.empty()) {
-      draw_string(device_, style_.symbol, line, sample, kSymbolSize, 0, level);
-    } else {
-      device_.draw_line(line_, sample_, line, sample, level);
-      move_to(line, sample);
+    switch (mode_) {
+      case Mode::kDot:
+        device_.write_pixel(line, sample, level);
+        break;
+      case Mode::kText:
+        draw_string(device_, symbol_, line, sample, kSymbolSize, 0, level);
+        break;
+      case Mode::kLine:
+        device_.draw_line(line_, sample_, line, sample, level);
+        move_to(line, sample);
+        break;
     }
   }
 
  private:
+  enum class Mode { kDot, kText, kLine };
   Device& device_;
-  const CurveStyle& style_;
+  const std::string& symbol_;
+  Mode mode_;
   int line_ = 0;
   int sample_ = 0;
+};
+
+// left + i * width / count for i = 0, 1, ... without a division a step.
+class EvenSteps {
+ public:
+  EvenSteps(int left, std::int64_t width, std::int64_t count)
+      : quotient_(left), whole_(width / count), rest_(width % count), count_(count) {}
+  [[nodiscard]] int at() const { return static_cast<int>(quotient_); }
+  void next() {
+    quotient_ += whole_;
+    remainder_ += rest_;
+    if (remainder_ >= count_) {
+      ++quotient_;
+      remainder_ -= count_;
+    } else if (remainder_ <= -count_) {
+      --quotient_;
+      remainder_ += count_;
+    }
+  }
+
+ private:
+  std::int64_t quotient_ = 0;
+  std::int64_t whole_ = 0;
+  std::int64_t rest_ = 0;
+  std::int64_t remainder_ = 0;
+  std::int64_t count_ = 1;
 };
 
 template <typename Scale>
@@ -100,14 +148,14 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   if (values.empty()) return;
   Scale scale(frame.height(), device.colours(), range);
   CurvePen pen(device, style);
-  pen.move_to(frame.bottom - scale.height(std::max<std::int64_t>(values[0], range.low)),
+  pen.move_to(frame.bottom - scale.any_height(std::max<std::int64_t>(values[0], range.low)),
               frame.left);
-  const auto count = static_cast<std::int64_t>(values.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::int64_t v = values[static_cast<std::size_t>(i)];
-    if (!range.holds(v)) continue;
-    auto sample = static_cast<int>(frame.left + i * frame.width() / count);
-    pen.point(frame.bottom - scale.height(v), sample, level_of(device, style, scale, v));
+  EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
+  for (T value : values) {
+    std::int64_t v = value;
+    if (range.holds(v))
+      pen.point(frame.bottom - scale.height(v), across.at(), level_of(device, style, scale, v));
+    across.next();
   }
 }
 

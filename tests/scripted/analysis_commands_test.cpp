@@ -82,9 +82,7 @@ TEST(PlotCommand, OverplotKeepsTheFirstCurve) {
   const int first_lit = s.lit_count();
   s.run("PLOT LIN 2 OVE SYM \".\"");
   const std::vector<std::uint8_t> both = screen_of(s);
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (first[i] != 0) ASSERT_NE(both[i], 0) << i;
-  }
+  for (std::size_t i = 0; i < first.size(); ++i) ASSERT_TRUE(first[i] == 0 || both[i] != 0) << i;
   EXPECT_GT(s.lit_count(), first_lit);
 }
 
