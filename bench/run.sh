@@ -22,6 +22,11 @@
 #                  1024 x 768 screen, against FILE + DISPLAY SUB 4 of it in
 #                  the same run (2)
 #
+#   browse         BROWSE of 200 images of 1024 x 1024 8-bit samples with SIZE
+#                  128 SUB 8 (run through to the last thumbnail), against
+#                  ImageMagick montage of the same 200 images as 128 x 128
+#                  tiles (target: at most a fifth, and at least 100 thumbnails
+#                  a second)
 #   processing     every ENHANCE operation, ROTATE, SLANT and the point
 #                  operations on a full 1024 x 768 screen of 256 levels, timed
 #                  in one process (processing_bench), against ImageMagick's
@@ -178,6 +183,32 @@ if [ -x /usr/bin/time ]; then
   }'
 else
   echo "subimage_rss    /usr/bin/time missing: skipped"
+fi
+
+# BROWSE of 200 thumbnails, against montage of the same samples as PGM files.
+if [ -n "$magick" ] && [ -x /usr/bin/montage ]; then
+  mkdir -p thumbs
+  "$build/bench/make_bench_images" thumbs/T000.IMG 1024 1024 8
+  rm -f thumbs/T000.IMG.hdr thumbs/T000.hdr
+  { printf 'P5 1024 1024 255\n'; tail -c $((1024 * 1024)) thumbs/T000.IMG; } > thumbs/T000.PGM
+  for i in $(seq -w 1 199); do
+    cp thumbs/T000.IMG "thumbs/T$i.IMG"
+    cp thumbs/T000.PGM "thumbs/T$i.PGM"
+  done
+  printf 'BROWSE thumbs\\*.IMG SIZE 128 SUB 8\nEXIT\n' > script_browse
+  VXDRIVE_C="$dir" "$vantix" --headless < script_browse > transcript_browse
+  [ "$(grep -c '^file ' "$dir/BROWSE.CMD")" -eq 200 ] ||
+    { echo "browse: the browse file does not name the 200 images"; exit 1; }
+  ours=$(median_ms "VXDRIVE_C=$dir $vantix --headless < script_browse > /dev/null")
+  # Each image scaled as it is read (montage expands the pattern itself):
+  # held whole, 200 of them exhaust its cache.
+  reference=$(median_ms "/usr/bin/montage -filter point -geometry 128x128+0+0 -tile 8x25 thumbs/\*.PGM\[128x128\] -depth 8 gray:montage.raw")
+  awk -v o="$ours" -v r="$reference" 'BEGIN {
+    rate = 200 / (o / 1000); ratio = o / r
+    printf "%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (target <= 0.2)   %5.0f thumbnails/s (target >= 100) %s\n",
+      "browse", o, "montage", r, ratio, rate, (ratio <= 0.2 && rate >= 100) ? "ok" : "SLOWER"
+  }'
+  rm -rf thumbs
 fi
 
 # The processing commands in one process, against ImageMagick's filter time:
