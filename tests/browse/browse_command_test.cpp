@@ -212,6 +212,27 @@ TEST(Browse, BadRequestsRunNothingAndSayWhy) {
   ::chmod((drive.dir.path() / "LOCKED").c_str(), 0700);
 }
 
+TEST(Browse, BrowseFileThatCannotBeMadeRunsNothing) {
+  BrowseDrive drive;
+  drive.dir.write("A.IMG", "x");
+  CommandSession session;
+  session.program.state.browse_file = "C:\\NO\\SUCH\\DIR\\B.CMD";
+  session.run({"BROWSE *.IMG"});
+  EXPECT_EQ(session.count_shown("File can not be opened. Use SET BROWSE filename"), 1);
+  EXPECT_FALSE(session.program.batch.active());
+}
+
+// The log holds the BATCH line that stands for the BROWSE, then the lines run.
+TEST(Browse, LogHoldsTheBatchLineAndTheBrowseFile) {
+  BrowseDrive drive;
+  drive.dir.write("A.IMG", flat_image(8, 1));
+  CommandSession session;
+  session.run({"LOG ON", "BROWSE *.IMG NOL", "LOG OFF"});
+  EXPECT_EQ(drive.dir.read("VANTIX.LOG"),
+            "LOG ON\nBATCH C:\\BROWSE.CMD\nTEXT LINE 459 SAMP 1 'C:\\'\nFILE C:\\A.IMG NOM\n"
+            "DISP DSL 1 DSS 1 SUB 1\nDONE\n");
+}
+
 TEST(Browse, SizesBelowOneTakeTheWholeScreen) {
   BrowseDrive drive;
   drive.dir.write("A.IMG", "x");
