@@ -11,7 +11,7 @@
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "display/cursor.h"
-#include "quiet_host.h"
+#include "screen_program.h"
 
 namespace {
 
@@ -22,12 +22,8 @@ void run_commands(benchmark::State& state, const char* image_variable, const cha
     state.SkipWithError("no image named");
     return;
   }
-  ::setenv("VANTIX", "vesa", 1);
-  vx::bench::QuietHost host;
-  vx::Program p{host};
-  p.device.choose_display_type();
-  vx::reset_cursor(p.cursor, p.device);
-  p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  vx::bench::ScreenProgram screen;
+  vx::Program& p = screen.p;
   const std::string file = std::string("FILE ") + image;
   if (opened != nullptr) vx::execute_command_line(p, file);
   for (auto _ : state) {

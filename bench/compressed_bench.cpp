@@ -14,7 +14,7 @@
 #include "command/program.h"
 #include "display/cursor.h"
 #include "imagefile/image_units.h"
-#include "quiet_host.h"
+#include "screen_program.h"
 
 namespace {
 
@@ -91,12 +91,8 @@ void BM_DecodeSampleLines(benchmark::State& state) {
 }
 
 void file_and_display(benchmark::State& state, const std::string& path) {
-  ::setenv("VANTIX", "vesa", 1);
-  vx::bench::QuietHost host;
-  vx::Program p{host};
-  p.device.choose_display_type();
-  vx::reset_cursor(p.cursor, p.device);
-  p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  vx::bench::ScreenProgram screen;
+  vx::Program& p = screen.p;
   for (auto _ : state) {
     vx::execute_command_line(p, "FILE " + path);
     if (!p.units.image_open) return state.SkipWithError("FILE failed");

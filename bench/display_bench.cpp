@@ -13,7 +13,7 @@
 #include "command/program.h"
 #include "display/cursor.h"
 #include "imagefile/image_units.h"
-#include "quiet_host.h"
+#include "screen_program.h"
 
 namespace {
 
@@ -47,12 +47,8 @@ std::string image_path(int bits) {
 }
 
 void run_display(benchmark::State& state, int bits, const char* set, const char* display) {
-  ::setenv("VANTIX", "vesa", 1);
-  vx::bench::QuietHost host;
-  vx::Program p{host};
-  p.device.choose_display_type();
-  vx::reset_cursor(p.cursor, p.device);
-  p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  vx::bench::ScreenProgram screen;
+  vx::Program& p = screen.p;
   vx::execute_command_line(p, "FILE " + image_path(bits));
   if (!p.units.image_open) state.SkipWithError("FILE failed");
   vx::execute_command_line(p, set);

@@ -11,7 +11,7 @@
 #include "command/command_loop.h"
 #include "command/program.h"
 #include "display/cursor.h"
-#include "quiet_host.h"
+#include "screen_program.h"
 
 namespace {
 
@@ -40,12 +40,8 @@ void show_picture(vx::Program& p) {
 }
 
 void run_command(benchmark::State& state, const std::string& command) {
-  ::setenv("VANTIX", "vesa", 1);
-  vx::bench::QuietHost host;
-  vx::Program p{host};
-  p.device.choose_display_type();
-  vx::reset_cursor(p.cursor, p.device);
-  p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
+  vx::bench::ScreenProgram screen;
+  vx::Program& p = screen.p;
   const vx::PaletteColours palette = p.device.palette_in_force();
   show_picture(p);
   for (auto _ : state) {

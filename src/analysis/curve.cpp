@@ -162,7 +162,8 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
 }  // namespace
 
 ValueRange scale_range(std::span<const std::int32_t> values) {
-  return {scale_minimum(values), scale_maximum(values)};
+  ScaleLimits limits = scale_limits(values);
+  return {limits.minimum, limits.maximum};
 }
 
 ValueRange plain_range(std::span<const std::int32_t> values) {

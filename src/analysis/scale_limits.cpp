@@ -9,34 +9,59 @@ namespace vx {
 
 namespace {
 
-// One pass keeping the three first places; a value that does not beat the
-// third place (the common case) costs one comparison.
+// The three first places of a run of values, in the order before gives; a
+// value that does not beat the third place (the common case) costs one
+// comparison.
 template <typename Before>
-std::int32_t third_in_order(std::span<const std::int32_t> values, Before before) {
-  std::array<std::int32_t, 3> places{};
-  std::size_t held = 0;
-  for (std::int32_t v : values) {
-    if (held == places.size() && !before(v, places[2])) continue;
-    std::size_t at = std::min(held, places.size() - 1);
-    while (at > 0 && before(v, places[at - 1])) {
-      places[at] = places[at - 1];
+class ThreePlaces {
+ public:
+  void take(std::int32_t v) {
+    if (held_ == places_.size() && !before_(v, places_[2])) return;
+    std::size_t at = std::min(held_, places_.size() - 1);
+    while (at > 0 && before_(v, places_[at - 1])) {
+      places_[at] = places_[at - 1];
       --at;
     }
-    places[at] = v;
-    held = std::min(held + 1, places.size());
+    places_[at] = v;
+    held_ = std::min(held_ + 1, places_.size());
   }
-  if (held == 0) return 0;
-  return held == 3 ? places[2] : places[0];
+  // The third place, the first for fewer than three values, 0 for none.
+  [[nodiscard]] std::int32_t third() const {
+    if (held_ == 0) return 0;
+    return held_ == 3 ? places_[2] : places_[0];
+  }
+
+ private:
+  std::array<std::int32_t, 3> places_{};
+  std::size_t held_ = 0;
+  Before before_;
+};
+
+template <typename Before>
+std::int32_t third_in_order(std::span<const std::int32_t> values) {
+  ThreePlaces<Before> places;
+  for (std::int32_t v : values) places.take(v);
+  return places.third();
 }
 
 }  // namespace
 
 std::int32_t scale_maximum(std::span<const std::int32_t> values) {
-  return third_in_order(values, std::greater<>());
+  return third_in_order<std::greater<>>(values);
 }
 
 std::int32_t scale_minimum(std::span<const std::int32_t> values) {
-  return third_in_order(values, std::less<>());
+  return third_in_order<std::less<>>(values);
+}
+
+ScaleLimits scale_limits(std::span<const std::int32_t> values) {
+  ThreePlaces<std::less<>> lowest;
+  ThreePlaces<std::greater<>> highest;
+  for (std::int32_t v : values) {
+    lowest.take(v);
+    highest.take(v);
+  }
+  return {lowest.third(), highest.third()};
 }
 
 }  // namespace vx

@@ -13,4 +13,12 @@ namespace vx {
 // The same from below: the third-smallest, or the smallest of one or two.
 [[nodiscard]] std::int32_t scale_minimum(std::span<const std::int32_t> values);
 
+struct ScaleLimits {
+  std::int32_t minimum = 0;
+  std::int32_t maximum = 0;
+};
+
+// Both in one pass over the values.
+[[nodiscard]] ScaleLimits scale_limits(std::span<const std::int32_t> values);
+
 }  // namespace vx
