@@ -69,7 +69,9 @@ inline constexpr HelpLine kDisplay[] = {
     {"SUBsample n     show every n-th line and sample"},
     {"ZOOm n          enlarge each pixel n times"},
     {"CENter          center the image on the screen"},
+    {"FIT             show the whole image centred, subsampled or zoomed"},
     {"AUToset n       set DN limits leaving n percent out (default 5)"},
+    {"                of any image; SET DNLOW DNHIGH sets them by hand"},
     {"NL NS           number of lines and samples to display"},
     {"SL SS           starting line and sample of the image"},
     {"LEFT RIGHT      place the image at the left or right of the screen"},
@@ -114,6 +116,7 @@ inline constexpr HelpLine kSet[] = {
     {"  VESA    1024x768x256   VESA800 800x600x256    VESA640 640x480x256"},
     {" Set the variable VANTIX before starting VANTIX to set the default"},
     {"EG: VANTIX=VGA vantix will start up in VGA mode."},
+    {" Without VANTIX, or with a name not listed, VESA is used."},
 };
 
 inline constexpr HelpLine kHistogram[] = {
@@ -157,8 +160,8 @@ inline constexpr HelpLine kPalette[] = {
 inline constexpr HelpLine kStretch[] = {
     {"STRetch takes the following keywords:"},
     {" "},
-    {"LOw n           DN shown as the darkest level"},
-    {"HIgh n          DN shown as the brightest level"},
+    {"LOw n           display level shown as the darkest"},
+    {"HIgh n          display level shown as the brightest"},
     {"                EG: STRET HI=128"},
 };
 

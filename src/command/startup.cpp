@@ -6,6 +6,7 @@
 #include "command/keywords.h"
 #include "display/cursor.h"
 #include "display/text_drawing.h"
+#include "imagefile/image_units.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -42,10 +43,15 @@ void run_startup_command(Program& p, const std::string& argument) {
     return;
   }
   std::string extension = to_upper_ascii(argument.substr(dot + 1));
-  std::string word = "FILE ";
-  if (extension == "MNU") word = "MENU ";
-  if (extension == "CMD" || extension == "BAT") word = "BATCH ";
-  execute_command_line(p, word + argument);
+  if (extension == "MNU") return execute_command_line(p, "MENU " + argument);
+  if (extension == "CMD" || extension == "BAT") return execute_command_line(p, "BATCH " + argument);
+  execute_command_line(p, "FILE " + argument);
+  if (!p.units.image_open) return;
+  // Seen at once and whole; wider samples would be black or white at the
+  // limits FILE starts them with.
+  const UnitDescriptor& image = p.units.unit[0];
+  const bool wide_integers = image.sample_bits > 8 && !image.real_samples;
+  execute_command_line(p, wide_integers ? "DISPLAY FIT AUTO" : "DISPLAY FIT");
 }
 
 void start_up(Program& p, const std::vector<std::string>& arguments) {
@@ -57,14 +63,14 @@ void start_up(Program& p, const std::vector<std::string>& arguments) {
   p.state.startup_directory = current_directory();
   p.state.mouse_present = p.host.mouse_present();
   read_environment(p.state);
+  // Kept in memory only: a disk copy is made when SET REFRESH ON asks for it.
+  p.state.refresh_line_count =
+      p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
   if (!arguments.empty()) {
     run_startup_command(p, arguments.front());
   } else {
     draw_title_screen(p);
   }
-  // Kept in memory only: a disk copy is made when SET REFRESH ON asks for it.
-  p.state.refresh_line_count =
-      p.refresh.activate(p.device.samples(), p.device.lines(), false, p.state.refresh_file);
   if (arguments.empty()) p.messages.print_on(MessageLine::kSecondToLast, "Type HELP for help");
   p.present();
 }

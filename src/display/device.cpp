@@ -47,8 +47,8 @@ int code_from_environment() {
   return 0;
 }
 
-// Every machine this runs on answers the enhanced-adapter query.
-constexpr int kDetectedType = 1;
+// Every mode is available on this platform: the query picks the richest.
+constexpr int kDetectedType = 18;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "display/display_autoset.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -61,10 +63,14 @@ bool autoset_dn_limits(Program& p, int percent) {
   DnLimits limits = autoset_limits(counts, total, percent);
   p.view.dn_low = limits.low;
   p.view.dn_high = limits.high;
-  char text[64];
-  std::snprintf(text, sizeof text, "DN low : %5d   DN high : %5d     ", limits.low, limits.high);
-  p.messages.print_on(MessageLine::kBottom, text);
+  p.messages.print_on(MessageLine::kBottom, dn_limits_text(limits.low, limits.high));
   return true;
+}
+
+std::string dn_limits_text(std::int32_t low, std::int32_t high) {
+  char text[64];
+  std::snprintf(text, sizeof text, "DN low : %5d   DN high : %5d     ", low, high);
+  return text;
 }
 
 std::string real_limits_text(double low, double high) {
@@ -73,17 +79,38 @@ std::string real_limits_text(double low, double high) {
   return text;
 }
 
-bool autoset_real_limits(Program& p, int percent) {
+bool sampled_value_limits(Program& p, int percent, RealLimits& limits) {
   ImageSource image = ImageSource::of_image(p.units, display_memory(p));
   std::vector<double> values;
   if (!read_sampled<double>(p, image, [&](std::span<const double> piece) {
         values.insert(values.end(), piece.begin(), piece.end());
       }))
     return false;
-  RealLimits limits = real_autoset_limits(std::move(values), percent);
+  limits = real_autoset_limits(std::move(values), percent);
+  return true;
+}
+
+bool autoset_real_limits(Program& p, int percent) {
+  RealLimits limits;
+  if (!sampled_value_limits(p, percent, limits)) return false;
   p.view.real_low = limits.low;
   p.view.real_high = limits.high;
   p.messages.print_on(MessageLine::kBottom, real_limits_text(limits.low, limits.high));
+  return true;
+}
+
+bool autoset_wide_dn_limits(Program& p, int percent) {
+  RealLimits limits;
+  if (!sampled_value_limits(p, percent, limits)) return false;
+  // An image of blank samples only keeps a range of one level above 0.
+  constexpr double kLeast = INT32_MIN;
+  constexpr double kGreatest = INT32_MAX - 1;
+  const auto low = static_cast<std::int32_t>(std::clamp(std::floor(limits.low), kLeast, kGreatest));
+  const auto high =
+      static_cast<std::int32_t>(std::clamp(std::ceil(limits.high), kLeast, kGreatest + 1));
+  p.view.dn_low = low;
+  p.view.dn_high = std::max(high, low + 1);
+  p.messages.print_on(MessageLine::kBottom, dn_limits_text(p.view.dn_low, p.view.dn_high));
   return true;
 }
 

@@ -31,6 +31,26 @@ std::int32_t remaining(std::int32_t total, std::int32_t first) {
       std::clamp<std::int64_t>(std::int64_t{total} - first + 1, INT32_MIN, INT32_MAX));
 }
 
+// Factors that show the whole window on the screen, centred there: the least
+// subsample that fits, or the greatest zoom when the window fills less than
+// half the screen.
+void fit_to_screen(const Device& device, WindowRequest& r) {
+  const std::int64_t lines = std::max(r.window.lines, 1);
+  const std::int64_t samples = std::max(r.window.samples, 1);
+  const std::int64_t screen_lines = std::max(device.lines(), 1);
+  const std::int64_t screen_samples = std::max(device.samples(), 1);
+  const std::int64_t sub = std::max((lines + screen_lines - 1) / screen_lines,
+                                    (samples + screen_samples - 1) / screen_samples);
+  const std::int64_t zoom =
+      std::max<std::int64_t>(std::min(screen_lines / lines, screen_samples / samples), 1);
+  r.window.subsample = static_cast<std::int32_t>(std::min<std::int64_t>(sub, INT32_MAX));
+  r.window.zoom = zoom >= 2 ? static_cast<std::int32_t>(zoom) : 1;
+  const std::int64_t shown_lines = (lines + sub - 1) / sub * r.window.zoom;
+  const std::int64_t shown_samples = (samples + sub - 1) / sub * r.window.zoom;
+  r.screen_line = static_cast<std::int32_t>((screen_lines - shown_lines) / 2 + 1);
+  r.screen_sample = static_cast<std::int32_t>((screen_samples - shown_samples) / 2 + 1);
+}
+
 // Reads the window keywords in their order; DSL and DSS may come from the cursor.
 WindowRequest read_window_keywords(Program& p) {
   const DisplayState& view = p.view;
@@ -52,6 +72,7 @@ WindowRequest read_window_keywords(Program& p) {
   window.subsample = long_value(p, "SUB", 1);
   window.zoom = long_value(p, "ZOO", 1);
   r.center = keyword_present(p.command_line, "CEN");
+  if (keyword_present(p.command_line, "FIT")) fit_to_screen(p.device, r);
   struct Move {
     const char* key = "";
     std::int32_t* value = nullptr;
@@ -178,6 +199,8 @@ void display_command(Program& p) {
   if (autoset.present()) {
     if (source.real_samples()) {
       if (!autoset_real_limits(p, autoset.value)) return;
+    } else if (!source.is_buffer() && source.sample_bits() > 8) {
+      if (!autoset_wide_dn_limits(p, autoset.value)) return;
     } else if (source.is_buffer() || source.sample_bits() != 8) {
       p.messages.print_on(MessageLine::kTop, "AUTOset only works on 8-bit images.");
     } else if (!autoset_dn_limits(p, autoset.value)) {

@@ -7,6 +7,7 @@
 #include "command/file_menu_screen.h"
 #include "command/keywords.h"
 #include "command/label_dialogue_screen.h"
+#include "display/display_autoset.h"
 #include "palette/palette_command.h"
 #include "support/stops.h"
 
@@ -83,6 +84,10 @@ void file_command(Program& p) {
     p.view.real_high = 1.0;
   }
   if (!p.batch.active()) show_geometry(p, image);
+  // Wider samples are shown between limits the user may want to change.
+  if (!p.batch.active() && image.sample_bits > 8)
+    p.messages.print_notice(image.real_samples ? real_limits_text(p.view.real_low, p.view.real_high)
+                                               : dn_limits_text(p.view.dn_low, p.view.dn_high));
   if (std::string planes = planes_notice(p.units.descriptor); !planes.empty())
     p.messages.print(planes);
   p.units.current_file = name;

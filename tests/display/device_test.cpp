@@ -166,14 +166,15 @@ TEST(DeviceChoice, FollowsTheEnvironment) {
       {"Ega480", {}, 11, 640, 480},
       {"paradise", {}, 15, 640, 480},
       {"orchid1024", {}, 16, 1024, 768},
-      {"nonsense", {}, 1, 640, 350},
-      {"cga", {}, 1, 640, 350},
+      {"nonsense", {}, 18, 1024, 768},
+      {"cga", {}, 18, 1024, 768},
+      {"ega", {}, 1, 640, 350},
       {"vga", {"orchid"}, 3, 640, 480},
       {std::nullopt, {"vga"}, 3, 640, 480},
       {std::nullopt, {"vga", "ega480", "orchid"}, 6, 640, 480},
       {std::nullopt, {"vga", "ega480"}, 11, 640, 480},
-      {std::nullopt, {"VGA"}, 1, 640, 350},
-      {std::nullopt, {}, 1, 640, 350},
+      {std::nullopt, {"VGA"}, 18, 1024, 768},
+      {std::nullopt, {}, 18, 1024, 768},
   };
   for (const EnvironmentCase& c : cases) {
     clear_display_variables();
@@ -259,11 +260,12 @@ TEST(DeviceModes, SettingAModeWritesAndLoadsItsPalette) {
   EXPECT_EQ(device.palette_in_force()[200], (Rgb{200, 200, 200}));
   EXPECT_EQ(device.frame().palette, &device.palette_in_force());
 
-  // Code 0 asks the adapter, which answers as an ega.
+  // Code 0 asks the adapter, which answers with the richest mode, vesa.
   device.set_type(0);
   device.set_graphics_mode();
-  EXPECT_EQ(device.type(), 1);
-  EXPECT_EQ(device.palette_in_force()[0], (Rgb{32, 32, 32}));
+  EXPECT_EQ(device.type(), 18);
+  EXPECT_EQ(device.samples(), 1024);
+  EXPECT_EQ(device.palette_in_force()[0], (Rgb{0, 0, 0}));
 
   device.return_to_text_mode();
   EXPECT_FALSE(device.graphics_active());

@@ -301,14 +301,16 @@ TEST(DisplayCommand, AutosetReadsAStoredHistogram) {
   EXPECT_EQ(s.p.view.dn_high, 199);
 }
 
-TEST(DisplayCommand, AutosetRefusesWiderSamplesAndDrawsAnyway) {
+TEST(DisplayCommand, AutosetOfWiderSamplesKeepsARangeOfOneValue) {
   ImageSession s;
   s.open(2, 3, 16, [](int, int) { return 4000; });
   s.run("SET DNH=4095");
   s.run("DISPLAY AUTOSET");
-  EXPECT_TRUE(s.host.shown("AUTOset only works on 8-bit images."));
-  EXPECT_EQ(s.p.view.dn_high, 4095);
-  EXPECT_EQ(s.pixel(1, 1), 250);
+  EXPECT_FALSE(s.host.shown("AUTOset only works on 8-bit images."));
+  EXPECT_TRUE(s.host.shown("DN low :  4000   DN high :  4001     "));
+  EXPECT_EQ(s.p.view.dn_low, 4000);
+  EXPECT_EQ(s.p.view.dn_high, 4001);
+  EXPECT_EQ(s.pixel(1, 1), 0);
 }
 
 TEST(DisplayCommand, CursorAfterSubsampleAndZoomGivesImagePositions) {
