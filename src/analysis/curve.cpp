@@ -134,13 +134,25 @@ class EvenSteps {
   std::int64_t count_ = 1;
 };
 
-template <typename Scale>
-std::uint8_t level_of(const Device& device, const CurveStyle& style, const Scale& scale,
-                      std::int64_t v) {
-  // The top of the range would give the colour count itself: it takes the brightest level.
-  int level = style.level == kLevelByValue ? scale.level(v) : style.level;
-  return static_cast<std::uint8_t>(std::clamp(level, 0, static_cast<int>(device.highest_level())));
-}
+// The level of each point, chosen once for the curve.
+class PointLevel {
+ public:
+  PointLevel(const Device& device, const CurveStyle& style)
+      : by_value_(style.level == kLevelByValue),
+        fixed_(style.level),
+        brightest_(device.highest_level()) {}
+  template <typename Scale>
+  [[nodiscard]] std::uint8_t of(const Scale& scale, std::int64_t v) const {
+    // The top of the range would give the colour count itself: it takes the brightest level.
+    int level = by_value_ ? scale.level(v) : fixed_;
+    return static_cast<std::uint8_t>(std::clamp(level, 0, brightest_));
+  }
+
+ private:
+  bool by_value_ = false;
+  int fixed_ = 0;
+  int brightest_ = 0;
+};
 
 template <typename Scale, typename T>
 void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const T> values,
@@ -148,13 +160,13 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   if (values.empty()) return;
   Scale scale(frame.height(), device.colours(), range);
   CurvePen pen(device, style);
+  const PointLevel level(device, style);
   pen.move_to(frame.bottom - scale.any_height(std::max<std::int64_t>(values[0], range.low)),
               frame.left);
   EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
   for (T value : values) {
     std::int64_t v = value;
-    if (range.holds(v))
-      pen.point(frame.bottom - scale.height(v), across.at(), level_of(device, style, scale, v));
+    if (range.holds(v)) pen.point(frame.bottom - scale.height(v), across.at(), level.of(scale, v));
     across.next();
   }
 }
@@ -188,6 +200,7 @@ void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const st
   RealScale heights(frame.height(), device.colours(), y_range);
   RealScale across(frame.width(), 0, x_range);
   CurvePen pen(device, style);
+  const PointLevel level(device, style);
   bool first = true;
   for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
     if (!x_range.holds(xs[i]) || !y_range.holds(ys[i])) continue;
@@ -195,7 +208,7 @@ void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const st
     int sample = frame.left + across.height(xs[i]);
     if (first) pen.move_to(line, sample);
     first = false;
-    pen.point(line, sample, level_of(device, style, heights, ys[i]));
+    pen.point(line, sample, level.of(heights, ys[i]));
   }
 }
 
