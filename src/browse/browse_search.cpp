@@ -35,6 +35,13 @@ struct Listing {
 
 Listing list(const std::string& directory, std::string_view pattern, bool with_directories) {
   Listing listing;
+  // A name as it stands (as a selection file holds them) needs no listing.
+  const std::string name(pattern);
+  if (!with_directories && name.find_first_of("*?") == std::string::npos &&
+      is_ordinary_file(joined(directory, name))) {
+    listing.files.push_back(name);
+    return listing;
+  }
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
   if (!dir) return listing;
   while (const dirent* entry = ::readdir(dir.get())) {
