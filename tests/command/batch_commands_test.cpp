@@ -59,6 +59,14 @@ TEST(Batch, CommentsAreNeitherRunNorLoggedAndCutTheLine) {
   EXPECT_EQ(logged_run(session, dir, {"BATCH RUN.CMD"}), "LOG ON\nBATCH RUN.CMD\nDONE X \nDONE\n");
 }
 
+TEST(Batch, SemicolonsInsideQuotedNamesAndTextsAreKept) {
+  ScratchWorkingDirectory dir;
+  dir.write("RUN.CMD", "DONE \"A;B\" ; a remark\nDONE 'it's;x' ;y\nDONE ';' \"C;\" ;z\n");
+  CommandSession session;
+  EXPECT_EQ(logged_run(session, dir, {"BATCH RUN.CMD"}),
+            "LOG ON\nBATCH RUN.CMD\nDONE \"A;B\" \nDONE 'IT'S;X' \nDONE ';' \"C;\" \nDONE\n");
+}
+
 TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
   ScratchWorkingDirectory dir;
   CommandSession session;
