@@ -254,10 +254,11 @@ inline constexpr HelpLine kBrowse[] = {
     {"AUToset         set the DN limits of each picture"},
     {"NOLabel         no file names under the pictures"},
     {"DNLow DNHigh    DN limits"},
-    {"PAUse n         seconds to wait after each screen"},
-    {"ALL             show all files without asking"},
+    {"PAUse [n]       wait after each screen: n seconds, or for a key"},
+    {"ALL             also the files of all subdirectories"},
     {"SELect          select pictures for the selection file"},
-    {"FILe fname      name of the browse command file"},
+    {"FILe fname      browse the names or masks listed in a file"},
+    {"BUFFERS         browse the image buffers A to Z"},
 };
 
 inline constexpr HelpLine kPlot[] = {
