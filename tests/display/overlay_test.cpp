@@ -5,6 +5,7 @@
 
 #include "display/screen_fixture.h"
 #include "display/text_drawing.h"
+#include "imagefile/image_fixtures.h"
 
 namespace vx {
 namespace {
@@ -120,6 +121,24 @@ TEST(Overlay, RefusedAfterAZoomedOrSubsampledDisplay) {
     EXPECT_EQ(screen.pixel(72, 300), 0);
     EXPECT_EQ(screen.pixel(121, 600), 0);
   }
+}
+
+TEST(Overlay, RefusedAfterDisplayZoomTwoAndDrawnAfterAFullDisplay) {
+  testing::ScratchDirectory dir;
+  std::string header = "LBLSIZE=512  FORMAT='BYTE'  TYPE='IMAGE'  RECSIZE=200  NL=200  NS=200";
+  header.resize(512, '\0');
+  const std::string path =
+      dir.write("FLAT.IMG", testing::text_bytes(header + std::string(200 * 200, '\x50')));
+  ScreenFixture screen(testing::kVesa);
+  screen.run("FILE " + path);
+  screen.run("DISPLAY ZOOM 2");
+  screen.run("OVERLAY MAXLAT 10 MAXLON 20 DN 3");
+  EXPECT_EQ(screen.host.messages.back(), "Can't overlay zoomed or subsampled images.");
+  EXPECT_NE(screen.pixel(107, 150), 3);
+  screen.run("DISPLAY");
+  screen.run("OVERLAY MAXLAT 10 MAXLON 20 DN 3");
+  EXPECT_EQ(screen.pixel(107, 150), 3);
+  EXPECT_EQ(screen.pixel(150, 107), 3);
 }
 
 }  // namespace
