@@ -16,14 +16,14 @@ template <typename Before>
 class ThreePlaces {
  public:
   void take(std::int32_t v) {
-    if (held_ == places_.size() && !before_(v, places_[2])) return;
-    std::size_t at = std::min(held_, places_.size() - 1);
+    if (held_ == places_.size()) return take_among_three(v);
+    std::size_t at = held_;
     while (at > 0 && before_(v, places_[at - 1])) {
       places_[at] = places_[at - 1];
       --at;
     }
     places_[at] = v;
-    held_ = std::min(held_ + 1, places_.size());
+    ++held_;
   }
   // The third place, the first for fewer than three values, 0 for none.
   [[nodiscard]] std::int32_t third() const {
@@ -32,6 +32,21 @@ class ThreePlaces {
   }
 
  private:
+  void take_among_three(std::int32_t v) {
+    if (!before_(v, places_[2])) return;
+    if (!before_(v, places_[1])) {
+      places_[2] = v;
+      return;
+    }
+    places_[2] = places_[1];
+    if (!before_(v, places_[0])) {
+      places_[1] = v;
+      return;
+    }
+    places_[1] = places_[0];
+    places_[0] = v;
+  }
+
   std::array<std::int32_t, 3> places_{};
   std::size_t held_ = 0;
   Before before_;
