@@ -36,10 +36,10 @@ struct Listing {
 Listing list(const std::string& directory, std::string_view pattern, bool with_directories) {
   Listing listing;
   // A name as it stands (as a selection file holds them) needs no listing.
-  const std::string name(pattern);
-  if (!with_directories && name.find_first_of("*?") == std::string::npos &&
-      is_ordinary_file(joined(directory, name))) {
-    listing.files.push_back(name);
+  const std::string exact(pattern);
+  if (!with_directories && exact.find_first_of("*?") == std::string::npos &&
+      is_ordinary_file(joined(directory, exact))) {
+    listing.files.push_back(exact);
     return listing;
   }
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
