@@ -21,7 +21,8 @@ struct Slot {
   char path[PATH_MAX] = {};
 };
 
-constexpr std::size_t kSlots = 32;
+// Room for the 26 image buffer files with the refresh file and the outputs.
+constexpr std::size_t kSlots = 64;
 std::array<Slot, kSlots> slots;
 
 void on_terminating_signal(int signal_number) {

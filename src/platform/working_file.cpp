@@ -44,7 +44,7 @@ bool same_file(int fd, const std::string& path) {
 
 // The lock is taken on the file itself, created when it is not there; it is
 // never emptied here, since another run may be using it.
-Locked lock_path(const std::string& path) {
+Locked lock_existing(const std::string& path) {
   if (path.empty()) return {};
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -63,9 +63,43 @@ Locked lock_path(const std::string& path) {
   return {};
 }
 
+// Takes away what stands under a fresh file's name: a link (removed, never
+// followed) or a file no live run holds. False when it must stay.
+bool clear_name(const std::string& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
+  if (S_ISLNK(entry.st_mode)) return ::unlink(path.c_str()) == 0;
+  int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool cleared =
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && same_file(fd, path) && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return cleared;
+}
+
+// A new file made under the name, so nothing planted there is written through.
+Locked lock_fresh(const std::string& path) {
+  if (path.empty()) return {};
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST) return {};
+      if (!clear_name(path)) return {Locking::kBusy, -1};
+      continue;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && same_file(fd, path)) return {Locking::kLocked, fd};
+    ::close(fd);
+  }
+  return {Locking::kBusy, -1};
+}
+
+Locked lock_path(const std::string& path, bool fresh) {
+  return fresh ? lock_fresh(path) : lock_existing(path);
+}
+
 }  // namespace
 
-int WorkingFile::lock(std::string_view fixed_name) {
+int WorkingFile::lock(std::string_view fixed_name, bool fresh) {
   release();
   if (fixed_name != fixed_) {
     fixed_ = std::string(fixed_name);
@@ -73,13 +107,13 @@ int WorkingFile::lock(std::string_view fixed_name) {
   }
   name_ = fixed_;
   if (!own_name_) {
-    Locked fixed = lock_path(resolve_path(fixed_));
+    Locked fixed = lock_path(resolve_path(fixed_), fresh);
     if (fixed.outcome != Locking::kBusy) return fixed.fd;
     own_name_ = true;
   }
   for (int count = 1; count <= kOwnNamesMax; ++count) {
     std::string candidate = own_name(fixed_, count);
-    Locked own = lock_path(resolve_path(candidate));
+    Locked own = lock_path(resolve_path(candidate), fresh);
     if (own.outcome == Locking::kBusy) continue;
     name_ = candidate;
     return own.fd;
@@ -88,7 +122,7 @@ int WorkingFile::lock(std::string_view fixed_name) {
 }
 
 OwnedFile WorkingFile::open(std::string_view fixed_name, const char* mode) {
-  int fd = lock(fixed_name);
+  int fd = lock(fixed_name, false);
   if (fd < 0) return nullptr;
   if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) {
     ::close(fd);
@@ -99,9 +133,17 @@ OwnedFile WorkingFile::open(std::string_view fixed_name, const char* mode) {
   return file;
 }
 
+OwnedFile WorkingFile::create(std::string_view fixed_name) {
+  int fd = lock(fixed_name, true);
+  if (fd < 0) return nullptr;
+  OwnedFile file(::fdopen(fd, "w+b"));
+  if (!file) ::close(fd);
+  return file;
+}
+
 std::string WorkingFile::take(std::string_view fixed_name) {
   if (held_ >= 0 && fixed_name == fixed_) return name_;
-  held_ = lock(fixed_name);
+  held_ = lock(fixed_name, false);
   return name_;
 }
 

@@ -10,9 +10,9 @@
 // Two ways to hold the lock:
 //   OwnedFile file = working.open(name, "w");   // the lock goes with the stream
 //   std::string dos_name = working.take(name);  // held until release()
-// A buffer file is meant to keep one WorkingFile per letter: take() before the
-// file is first written, every open under the name take() gave, release()
-// once the file is deleted with the buffer.
+// A file that must start empty and never be written through something planted
+// under its name (the image buffer files, one WorkingFile per letter) is
+// made anew by create().
 
 #include <string>
 #include <string_view>
@@ -31,6 +31,11 @@ class WorkingFile {
   // The file opened as fopen would with mode ("w" empties it only once it is
   // locked); the lock lasts as long as the stream. Null when it cannot be opened.
   [[nodiscard]] OwnedFile open(std::string_view fixed_name, const char* mode);
+  // A new empty file, made with O_CREAT | O_EXCL | O_NOFOLLOW and locked as
+  // long as the stream. A link found under the name is removed, not followed,
+  // and so is a file no live run holds; delete the file (by name()) before
+  // the stream is closed, so no other run can take it in between.
+  [[nodiscard]] OwnedFile create(std::string_view fixed_name);
   // Locks the file until release() and gives the DOS name to use for it. When
   // the file cannot be made at all no lock is held, and the name is the fixed
   // one: opening it then fails as it would have.
@@ -42,8 +47,8 @@ class WorkingFile {
 
  private:
   // A locked descriptor of the file the run may use, its DOS name in name_;
-  // -1 when none could be opened.
-  int lock(std::string_view fixed_name);
+  // -1 when none could be opened. Fresh: made anew as create() says.
+  int lock(std::string_view fixed_name, bool fresh);
 
   std::string fixed_;
   std::string name_;
