@@ -155,6 +155,15 @@ void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const st
   if (line <= refresh.lines_held()) refresh.store_run(levels, line, first_sample);
 }
 
+void restore_from_refresh(Device& device, const RefreshBuffer& refresh, int first_line) {
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(std::max(device.samples(), 0)));
+  const int last = std::min(device.lines(), refresh.lines_held());
+  for (int line = std::max(first_line, 1); line <= last; ++line) {
+    refresh.fetch_run(levels, line, 1);
+    device.write_run(levels, line, 1);
+  }
+}
+
 std::string redraw_from_refresh(Device& device, const RefreshBuffer& refresh,
                                 Allocator& allocator) {
   if (!refresh.active()) return "Refresh buffer inactive.";

@@ -78,6 +78,10 @@ void read_screen_run(const Device& device, const RefreshBuffer& refresh,
 void write_screen_run(Device& device, RefreshBuffer& refresh, std::span<const std::uint8_t> levels,
                       int line, int first_sample);
 
+// Puts the lines the buffer holds from first_line to the bottom back on the
+// screen: what messages drew over the picture there goes.
+void restore_from_refresh(Device& device, const RefreshBuffer& refresh, int first_line);
+
 // Puts every line the buffer holds back on the screen, under the palette in
 // force, so whatever was drawn over the picture goes. Returns the message
 // when the buffer is inactive; no memory for a line is a fatal stop.

@@ -65,13 +65,8 @@ bool asks_for_refresh(const NameWord& name, std::string_view keywords) {
 
 // Messages drawn over the bottom lines do not belong in the saved image.
 void redraw_bottom_from_refresh(Program& p) {
-  std::vector<std::uint8_t> levels(static_cast<std::size_t>(std::max(p.device.samples(), 0)));
-  int first = p.device.lines() - 2 * p.device.text_sizes().normal - 5;
-  for (int line = std::max(first, 1); line <= std::min(p.device.lines(), p.refresh.lines_held());
-       ++line) {
-    p.refresh.fetch_run(levels, line, 1);
-    p.device.write_run(levels, line, 1);
-  }
+  restore_from_refresh(p.device, p.refresh,
+                       p.device.lines() - 2 * p.device.text_sizes().normal - 5);
 }
 
 bool is_area_keyword(std::string_view word) {

@@ -22,5 +22,9 @@ void window_command(Program& p);
 void rotate_command(Program& p);
 // SLANT [LEFt] [SCReen]
 void slant_command(Program& p);
+// COPY buffer [FILe] | COPY source [TO] buffer [FILe]
+void copy_command(Program& p);
+// MERGE buffer | MERGE source1 [scale1] WITh source2 [scale2] [TO buffer] [FILe]
+void merge_command(Program& p);
 
 }  // namespace vx
