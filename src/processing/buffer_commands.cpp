@@ -265,16 +265,24 @@ void merge_lines(Program& p, const MergeRequest& r, Size size) {
   }
 }
 
+// The command line with a blank added, so a letter at its very end is
+// followed by one; nullopt, after the message, when the command word has no
+// value.
+std::optional<std::string> line_or_report(Program& p, std::string_view command_key) {
+  std::string line = p.command_line + " ";
+  if (get_text(line, command_key, "").has_value()) return line;
+  show_error(p, "Incomplete command");
+  return std::nullopt;
+}
+
 }  // namespace
 
 // COPY buffer [FILE] | COPY buffer buffer [FILE] | COPY source TO buffer [FILE] |
 // COPY SCREEN buffer [FILE]
 void copy_command(Program& p) {
-  const std::string line = p.command_line + " ";
-  if (!get_text(line, "COP", "").has_value()) {
-    show_error(p, "Incomplete command");
-    return;
-  }
+  const std::optional<std::string> read = line_or_report(p, "COP");
+  if (!read) return;
+  const std::string& line = *read;
   const std::vector<Word> words = words_of(line);
   const CopyRequest request = copy_request(line, words);
   if (!request.destination) {
@@ -298,11 +306,9 @@ void copy_command(Program& p) {
 
 // MERGE buffer | MERGE source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]
 void merge_command(Program& p) {
-  const std::string line = p.command_line + " ";
-  if (!get_text(line, "MER", "").has_value()) {
-    show_error(p, "Incomplete command");
-    return;
-  }
+  const std::optional<std::string> read = line_or_report(p, "MER");
+  if (!read) return;
+  const std::string& line = *read;
   const std::vector<Word> words = words_of(line);
   const MergeRequest request = merge_request(line, words);
   if (merge_refused(p, request)) return;

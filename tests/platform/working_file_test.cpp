@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -65,6 +66,34 @@ TEST(WorkingFile, TakenUntilReleasedAndNamesWithoutExtensions) {
   const std::string missing = dir.file("NO/DIR/VANTIX.SEL");
   EXPECT_EQ(nowhere.take(missing), missing);
   EXPECT_EQ(nowhere.open(missing, "w"), nullptr);
+}
+
+TEST(WorkingFile, CreateMakesANewFileAndNeverWritesThroughALink) {
+  testing::ScratchDirectory dir;
+  const std::string fixed = dir.file("___BUFA.TMP");
+  const std::string target = dir.write("target", {1, 2, 3});
+  std::filesystem::create_symlink(target, fixed);
+  WorkingFile first;
+  OwnedFile file = first.create(fixed);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(first.name(), fixed);
+  EXPECT_FALSE(std::filesystem::is_symlink(fixed));
+  EXPECT_EQ(testing::file_text(target), std::string("\x01\x02\x03"));
+  std::fputs("held", file.get());
+  std::fflush(file.get());
+
+  // In use: the other run's own name; left behind by a run that is gone: made anew.
+  WorkingFile second;
+  OwnedFile other = second.create(fixed);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(second.name(), own(dir, "___BUFA", ".TMP"));
+  EXPECT_EQ(testing::file_text(fixed), "held");
+  file.reset();
+  WorkingFile third;
+  OwnedFile again = third.create(fixed);
+  EXPECT_EQ(third.name(), fixed);
+  EXPECT_EQ(testing::file_text(fixed), "");
+  EXPECT_EQ(WorkingFile().create(dir.file("NO/DIR/___BUFB.TMP")), nullptr);
 }
 
 // Another process holds the lock while it lives; once it is gone, even
