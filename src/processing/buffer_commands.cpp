@@ -158,7 +158,7 @@ void read_source_line(const Program& p, const Place& source, std::int32_t y,
 
 void copy_lines(Program& p, const Place& source, BufferIndex destination, Size size) {
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(size.samples));
-  const const ImageWindow area = displayed_area(p);
+  const ImageWindow area = displayed_area(p);
   for (std::int32_t y = 1; y <= size.lines; ++y) {
     if (source.kind == Place::Kind::kDisplayed) {
       read_screen_run(p.device, p.refresh, levels, area.first_line + y - 1, area.first_sample);

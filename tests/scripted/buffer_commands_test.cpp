@@ -21,7 +21,7 @@ namespace {
 using Rows = std::vector<std::vector<int>>;
 namespace fs = std::filesystem;
 
-constexpr DisplayedArea kShown{11, 21, 30, 40, 1, 1};
+constexpr ImageWindow kShown{11, 21, 30, 40, 1, 1};
 
 BufferIndex letter(char c) { return *BufferIndex::named(std::string(1, c)); }
 
