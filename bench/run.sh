@@ -34,6 +34,10 @@
 #                  "convert IN OP null:" less that of "convert IN null:"
 #                  (target: at most half, and at most 20 ms)
 #
+#   buffers        COPY SCREEN, COPY of a buffer and MERGE of two full
+#                  1024 x 768 screens, buffers in memory, timed in one process
+#                  (buffer_bench) (target: each under 5 ms)
+#
 # gdal_translate (gdal-bin), ImageMagick and hyperfine are used here only; when missing
 # they are installed with apt-get if we may, else the cases that need them
 # are skipped (times then come from a loop of date +%s%N).
@@ -267,3 +271,15 @@ print("%-22s ours %6.2f ms   (the palette only: no ImageMagick counterpart; targ
       % ("ENHANCE SORT SCR", ours, "ok" if ours <= 20 else "SLOWER"))
 PY
 fi
+
+# COPY and MERGE of whole screens in memory, against the 5 ms target.
+"$build/bench/buffer_bench" --benchmark_format=json --benchmark_repetitions=9 \
+  --benchmark_report_aggregates_only=true 2> /dev/null > buffers.json
+python3 - buffers.json <<'PY'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        ours = b["real_time"]
+        print("%-26s ours %6.2f ms   (target < 5 ms) %s"
+              % (b["run_name"].split("/")[0], ours, "ok" if ours < 5 else "SLOWER"))
+PY

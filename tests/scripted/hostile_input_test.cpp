@@ -334,6 +334,42 @@ TEST(HostileInput, ProcessingCommandsOnAPicture) {
     }
 }
 
+// COPY and MERGE with letters outside A to Z, words that name nothing,
+// absurd weights and buffer directories that cannot hold a file, after a
+// display and with buffers already filled.
+TEST(HostileInput, BufferCommandsWithBadNamesWeightsAndDirectories) {
+  std::vector<std::string> lines = {"COPY 1",
+                                    "COPY AA",
+                                    "COPY \x01",
+                                    "COPY TO",
+                                    "COPY SCREEN SCREEN",
+                                    "COPY A TO SCREEN",
+                                    "COPY FILE",
+                                    "MERGE WITH",
+                                    "MERGE TO A",
+                                    "MERGE A WITH B TO SCREEN",
+                                    "MERGE SCREEN WITH SCREEN",
+                                    "MERGE A 1 WITH SCREEN 1 TO Z FILE"};
+  for (const std::string& value : kBadValues) {
+    lines.push_back("MERGE A " + value + " WITH B " + value + " TO C");
+    lines.push_back("MERGE SCREEN " + value + " WITH A");
+    lines.push_back("MERGE " + value + " WITH A");
+    lines.push_back("COPY " + value + " TO B");
+  }
+  for (const char* weight : {"-5", "1E30", "ABC", "-1E30", "INF", "NAN"})
+    lines.push_back(std::string("MERGE A ") + weight + " WITH B " + weight);
+  HostileRun run;
+  for (const std::string& line : lines)
+    for (const char* image : {"SQUARE.IMG", "WIDE.IMG", ""})
+      run.run_lines(testing::kVga, image,
+                    {"DISPLAY NOP", "COPY A", "COPY SCREEN B FILE", line, "DISPLAY B NOP",
+                     "HISTOGRAM A", "ERASE B"});
+  for (const char* directory : {"Q:\\", "C:\\NOWHERE\\", "C:\\SQUARE.IMG\\", "\"", "C:"})
+    run.run_lines(testing::kVga320, "SQUARE.IMG",
+                  {"DISPLAY NOP", std::string("SET BUFFERS ") + directory, "COPY SCREEN A FILE",
+                   "COPY A B FILE", "MERGE SCREEN WITH A TO C FILE"});
+}
+
 // Every command word of the table (but the ones that start a shell) with
 // texts no parser expects.
 TEST(HostileInput, BrokenTextsForEveryCommandWord) {
