@@ -248,7 +248,7 @@ bool merge_refused(Program& p, const MergeRequest& r) {
 }
 
 void merge_lines(Program& p, const MergeRequest& r, Size size) {
-  const MergeWeights weights = merge_weights(r.first.scale, r.second.scale);
+  const LevelMerge levels(merge_weights(r.first.scale, r.second.scale), p.device.colours());
   const auto samples = static_cast<std::size_t>(size.samples);
   std::vector<std::uint8_t> first(samples);
   std::vector<std::uint8_t> second(samples);
@@ -256,7 +256,7 @@ void merge_lines(Program& p, const MergeRequest& r, Size size) {
   for (std::int32_t y = 1; y <= size.lines; ++y) {
     read_source_line(p, r.first, y, first);
     read_source_line(p, r.second, y, second);
-    merge_levels(first, second, out, weights, p.device.colours());
+    levels.merge(first, second, out);
     if (r.destination) {
       (void)p.buffers.write_line(*r.destination, y, 1, out);
     } else {

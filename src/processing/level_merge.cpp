@@ -27,15 +27,20 @@ MergeWeights merge_weights(float first_scale, float second_scale) {
   return w;
 }
 
-void merge_levels(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
-                  std::span<std::uint8_t> out, MergeWeights weights, int colours) {
+LevelMerge::LevelMerge(MergeWeights weights, int colours) : results_(256 * 256) {
   const std::int32_t highest = std::max(colours - 1, 0);
-  for (std::size_t x = 0; x < out.size(); ++x) {
-    const std::int32_t u = first[x];
-    const std::int32_t v = second[x];
-    std::int32_t level = v == 0 ? u : u == 0 ? v : (u * weights.first + v * weights.second) / 100;
-    out[x] = static_cast<std::uint8_t>(std::clamp(level, 0, highest));
-  }
+  for (std::int32_t u = 0; u < 256; ++u)
+    for (std::int32_t v = 0; v < 256; ++v) {
+      std::int32_t level = v == 0 ? u : u == 0 ? v : (u * weights.first + v * weights.second) / 100;
+      results_[static_cast<std::size_t>(u * 256 + v)] =
+          static_cast<std::uint8_t>(std::clamp(level, 0, highest));
+    }
+}
+
+void LevelMerge::merge(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+                       std::span<std::uint8_t> out) const {
+  for (std::size_t x = 0; x < out.size(); ++x)
+    out[x] = results_[std::size_t{first[x]} << 8 | second[x]];
 }
 
 }  // namespace vx

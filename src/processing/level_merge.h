@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vx {
 
@@ -20,8 +21,16 @@ struct MergeWeights {
 
 // out[x] = second[x] == 0 ? first[x] : first[x] == 0 ? second[x]
 //        : (first[x] * w1 + second[x] * w2) / 100, kept within 0 ... colours - 1.
-// All three spans have the same size.
-void merge_levels(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
-                  std::span<std::uint8_t> out, MergeWeights weights, int colours);
+// Every result is worked out once, so a line costs a lookup a pixel.
+class LevelMerge {
+ public:
+  LevelMerge(MergeWeights weights, int colours);
+  // All three spans have the same size.
+  void merge(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+             std::span<std::uint8_t> out) const;
+
+ private:
+  std::vector<std::uint8_t> results_;  // at first * 256 + second
+};
 
 }  // namespace vx

@@ -41,15 +41,15 @@ TEST(LevelMerge, EmptyPixelsTakeTheOtherSourceAndResultsStayLevels) {
   const std::vector<std::uint8_t> u{0, 9, 100, 200, 200, 0, 255};
   const std::vector<std::uint8_t> v{40, 0, 50, 200, 1, 0, 255};
   std::vector<std::uint8_t> out(u.size());
-  merge_levels(u, v, out, {30, 70}, 256);
+  LevelMerge({30, 70}, 256).merge(u, v, out);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{40, 9, 65, 200, 60, 0, 255}));
-  merge_levels(u, v, out, {80, 80}, 256);
+  LevelMerge({80, 80}, 256).merge(u, v, out);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{40, 9, 120, 255, 160, 0, 255})) << "clamped to 255";
-  merge_levels(u, v, out, {80, 80}, 16);
+  LevelMerge({80, 80}, 16).merge(u, v, out);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{15, 9, 15, 15, 15, 0, 15})) << "clamped to N - 1";
-  merge_levels(u, v, out, {-499, 0}, 256);
+  LevelMerge({-499, 0}, 256).merge(u, v, out);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{40, 9, 0, 0, 0, 0, 0})) << "negative gives 0";
-  merge_levels(u, v, out, {32767, 32767}, 256);
+  LevelMerge({32767, 32767}, 256).merge(u, v, out);
   EXPECT_EQ(out[6], 255) << "the largest weights do not overflow";
 }
 
