@@ -1,6 +1,5 @@
 #include "app/run.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -43,7 +42,7 @@ int run_with(Host& host, const Options& options) {
 
 int run_vantix(const Options& options) {
   install_interrupt_handler();
-  remove_marked_files_on({SIGTERM, SIGHUP});
+  remove_marked_files_on_signals(false);
   std::unique_ptr<Host> host = choose_host(options);
   int status = run_with(*host, options);
   if (!options.screenshot_path.empty()) {

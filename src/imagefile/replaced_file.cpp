@@ -1,13 +1,11 @@
 #include "imagefile/replaced_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -45,24 +43,6 @@ std::string temporary_name(const std::string& target, bool short_form) {
   std::size_t cut = target.find_last_of('/');
   return (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) + "vx" + suffix;
 }
-
-// Terminating signals wait while a file is made and marked, so none can fall
-// between the two and leave it behind.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, number);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
- private:
-  sigset_t before_{};
-};
 
 }  // namespace
 

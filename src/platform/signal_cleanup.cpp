@@ -1,6 +1,7 @@
 #include "platform/signal_cleanup.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -25,6 +26,17 @@ struct Slot {
 constexpr std::size_t kSlots = 64;
 std::array<Slot, kSlots> slots;
 
+constexpr std::array<int, 4> kTerminating{SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+
+// The signals above and Ctrl-C, which one of the programs hands here too.
+sigset_t terminating_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int number : kTerminating) sigaddset(&set, number);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
 void on_terminating_signal(int signal_number) {
   for (Slot& slot : slots)
     if (slot.state.load() == kMarked) ::unlink(slot.path);
@@ -36,14 +48,27 @@ void on_terminating_signal(int signal_number) {
 
 }  // namespace
 
-void remove_marked_files_on(std::initializer_list<int> signal_numbers) {
+void remove_marked_files_on_signals(bool ctrl_c_too) {
   static_assert(std::atomic<int>::is_always_lock_free);
   struct sigaction action {};
   action.sa_handler = on_terminating_signal;
-  sigemptyset(&action.sa_mask);
-  for (int number : signal_numbers) sigaddset(&action.sa_mask, number);
-  for (int number : signal_numbers) sigaction(number, &action, nullptr);
+  action.sa_mask = terminating_signals();
+  auto take = [&action](int number) {
+    // A signal ignored from the start stays ignored (nohup, a shell's trap).
+    struct sigaction before {};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
+    sigaction(number, &action, nullptr);
+  };
+  for (int number : kTerminating) take(number);
+  if (ctrl_c_too) take(SIGINT);
 }
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held = terminating_signals();
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 void SignalRemoval::mark(const std::string& linux_path) {
   clear();

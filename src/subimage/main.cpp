@@ -1,4 +1,3 @@
-#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Ctrl-C too: a run cut short leaves no part of its output behind.
-  vx::remove_marked_files_on({SIGINT, SIGTERM, SIGHUP});
+  vx::remove_marked_files_on_signals(true);
   if (arguments.request) return vx::run_subimage(*arguments.request, std::cin, std::cerr);
   return vx::run_subimage(std::cin, std::cout);
 }
