@@ -13,16 +13,6 @@ struct Weighted {
   std::int16_t node = -1;
 };
 
-// An entry moves ahead only past entries strictly greater than it.
-void stable_insertion_sort(std::vector<Weighted>& list) {
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    Weighted item = list[i];
-    std::size_t j = i;
-    for (; j > 0 && list[j - 1].frequency > item.frequency; --j) list[j] = list[j - 1];
-    list[j] = item;
-  }
-}
-
 // The bits of a record, most significant first, held left-aligned in a
 // 64-bit word. Bits below the count are either 0 or the data that follows.
 class BitReader {
@@ -73,38 +63,61 @@ DifferenceCode build_difference_code(const DifferenceHistogram& histogram) {
     code.nodes_.push_back(leaf);
     list.push_back({i < histogram.size() ? histogram[i] : 0, static_cast<std::int16_t>(i)});
   }
-  stable_insertion_sort(list);
+  // Stable: an entry moves ahead only past entries of greater frequency.
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Weighted& x, const Weighted& y) { return x.frequency < y.frequency; });
   std::erase_if(list, [](const Weighted& w) { return w.frequency == 0; });
   if (list.empty()) return DifferenceCode{};
-  while (list.size() > 1) {
-    const Weighted a = list[0];
-    const Weighted b = list[1];
+  // list[head] on are the entries left.
+  std::size_t head = 0;
+  while (list.size() - head > 1) {
+    const Weighted a = list[head];
+    const Weighted b = list[head + 1];
     DifferenceCode::Node joined;
     joined.left = b.node;
     joined.right = a.node;
     code.nodes_.push_back(joined);
-    list[1] = {a.frequency + b.frequency, static_cast<std::int16_t>(code.nodes_.size() - 1)};
-    list.erase(list.begin());
-    stable_insertion_sort(list);
+    const Weighted node{a.frequency + b.frequency,
+                        static_cast<std::int16_t>(code.nodes_.size() - 1)};
+    ++head;
+    // The rest is in order: sorting again moves only the entries of smaller
+    // frequency ahead of the joined node, which took b's place.
+    const auto rest = list.begin() + static_cast<std::ptrdiff_t>(head) + 1;
+    const auto place = std::lower_bound(
+        rest, list.end(), node.frequency,
+        [](const Weighted& w, std::uint64_t frequency) { return w.frequency < frequency; });
+    std::move(rest, place, rest - 1);
+    *(place - 1) = node;
   }
-  code.root_ = list.front().node;
-  code.table_.assign(std::size_t{1} << DifferenceCode::kTableBits, {});
-  code.fill_table(code.root_, 0, 0);
+  code.root_ = list[head].node;
+  if (code.nodes_[static_cast<std::size_t>(code.root_)].left >= 0) {
+    code.table_.resize(std::size_t{1} << DifferenceCode::kTableBits);
+    for (std::size_t bits = 0; bits < code.table_.size(); ++bits)
+      code.table_[bits] = code.entry_for(static_cast<std::uint32_t>(bits));
+  }
   return code;
 }
 
-void DifferenceCode::fill_table(int node, std::uint32_t prefix, int depth) {
-  const Node& n = nodes_[static_cast<std::size_t>(node)];
-  if (n.left < 0 || depth == kTableBits) {
-    const int free_bits = kTableBits - depth;
-    Entry entry{static_cast<std::uint8_t>(depth), n.subtrahend,
-                static_cast<std::int16_t>(n.left < 0 ? -1 : node)};
-    std::fill_n(table_.begin() + (std::ptrdiff_t{prefix} << free_bits),
-                std::ptrdiff_t{1} << free_bits, entry);
-    return;
+DifferenceCode::Entry DifferenceCode::entry_for(std::uint32_t bits) const {
+  Entry entry;
+  int node = root_;
+  std::uint8_t drop = 0;
+  for (int k = 1; k <= kTableBits && entry.codes < kCodesPerEntry; ++k) {
+    const Node& at = nodes_[static_cast<std::size_t>(node)];
+    node = (bits >> (kTableBits - k) & 1u) != 0 ? at.left : at.right;
+    const Node& reached = nodes_[static_cast<std::size_t>(node)];
+    if (reached.left >= 0) continue;
+    drop = static_cast<std::uint8_t>(drop + reached.subtrahend);
+    if (entry.codes == 0) entry.first_bits = static_cast<std::uint8_t>(k);
+    entry.drop[entry.codes++] = drop;
+    entry.bits = static_cast<std::uint8_t>(k);
+    node = root_;
   }
-  fill_table(n.left, prefix << 1 | 1u, depth + 1);
-  fill_table(n.right, prefix << 1, depth + 1);
+  if (entry.codes == 0) {
+    entry.bits = kTableBits;
+    entry.node = static_cast<std::int16_t>(node);
+  }
+  return entry;
 }
 
 std::size_t DifferenceCode::decode_line(std::span<const std::uint8_t> record,
@@ -127,17 +140,23 @@ std::size_t DifferenceCode::decode_samples(std::span<const std::uint8_t> record,
     return done;
   }
   BitReader bits(record.subspan(1));
-  // Five codes of the table's width fit in the 56 bits of a refill.
+  // Lookups of the table's width that fit in the 56 bits of a refill, and
+  // the samples they may give.
   constexpr int kPerRefill = 56 / kTableBits;
+  constexpr std::size_t kMostPerRefill = kPerRefill * kCodesPerEntry;
   for (;;) {
     bits.refill();
-    if (!bits.near_end() && out.size() - done >= kPerRefill) {
+    if (!bits.near_end() && out.size() - done >= kMostPerRefill) {
       int k = 0;
       for (; k < kPerRefill; ++k) {
         const Entry& e = table_[bits.peek(kTableBits)];
-        if (e.node >= 0) break;
+        if (e.codes == 0) break;
         bits.skip(e.bits);
-        out[done++] = sample = static_cast<std::uint8_t>(sample - e.subtrahend);
+        // All three are written; those past the entry's codes are written over.
+        for (std::size_t c = 0; c < kCodesPerEntry; ++c)
+          out[done + c] = static_cast<std::uint8_t>(sample - e.drop[c]);
+        done += e.codes;
+        sample = out[done - 1];
       }
       if (k == kPerRefill) continue;
       bits.refill();
@@ -146,20 +165,24 @@ std::size_t DifferenceCode::decode_samples(std::span<const std::uint8_t> record,
     // One code with every check: near the end of the record or the line, or
     // longer than the table.
     const Entry& e = table_[bits.peek(kTableBits)];
-    if (e.bits > bits.count()) return done;
-    bits.skip(e.bits);
+    if (e.codes > 0) {
+      if (e.first_bits > bits.count()) return done;
+      bits.skip(e.first_bits);
+      out[done++] = sample = static_cast<std::uint8_t>(sample - e.drop[0]);
+      continue;
+    }
+    if (kTableBits > bits.count()) return done;
+    bits.skip(kTableBits);
     int node = e.node;
-    while (node >= 0 && nodes_[static_cast<std::size_t>(node)].left >= 0) {
+    while (nodes_[static_cast<std::size_t>(node)].left >= 0) {
       if (bits.count() == 0) bits.refill();
       if (bits.count() == 0) return done;
       const Node& n = nodes_[static_cast<std::size_t>(node)];
       node = bits.peek(1) != 0 ? n.left : n.right;
       bits.skip(1);
     }
-    const std::uint8_t subtrahend =
-        node >= 0 ? nodes_[static_cast<std::size_t>(node)].subtrahend : e.subtrahend;
-    out[done++] = sample = static_cast<std::uint8_t>(sample - subtrahend);
-    if (done == out.size()) return done;
+    out[done++] = sample =
+        static_cast<std::uint8_t>(sample - nodes_[static_cast<std::size_t>(node)].subtrahend);
   }
 }
 

@@ -22,8 +22,10 @@ using DifferenceHistogram = std::array<std::uint32_t, kDifferenceCodes>;
 
 class DifferenceCode {
  public:
-  // Codes looked up at once; longer ones finish one bit a step.
+  // Bits looked up at once: up to kCodesPerEntry whole codes within them;
+  // codes longer than this finish one bit a step.
   static constexpr int kTableBits = 11;
+  static constexpr int kCodesPerEntry = 3;
 
   // No code at all: every frequency is 0.
   [[nodiscard]] bool empty() const { return nodes_.empty(); }
@@ -41,15 +43,18 @@ class DifferenceCode {
     std::int16_t right = -1;
     std::uint8_t subtrahend = 0;  // at a leaf: value modulo 256
   };
-  // A table entry: the leaf reached within kTableBits bits, or the inner node
-  // reached after all of them.
+  // What kTableBits bits starting with a code give: the whole codes within
+  // them, or, when the first code is longer, the inner node reached.
   struct Entry {
-    std::uint8_t bits = 0;  // code bits taken
-    std::uint8_t subtrahend = 0;
-    std::int16_t node = -1;  // the inner node to go on from; -1 at a leaf
+    std::uint8_t codes = 0;       // 0: the first code is longer
+    std::uint8_t bits = 0;        // taken by those codes
+    std::uint8_t first_bits = 0;  // of the first code alone
+    // Subtracted from the sample before them to give each of them.
+    std::array<std::uint8_t, kCodesPerEntry> drop{};
+    std::int16_t node = -1;
   };
 
-  void fill_table(int node, std::uint32_t prefix, int depth);
+  [[nodiscard]] Entry entry_for(std::uint32_t bits) const;
   // The decoding proper: how many samples came out.
   std::size_t decode_samples(std::span<const std::uint8_t> record,
                              std::span<std::uint8_t> out) const;

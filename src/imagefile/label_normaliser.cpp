@@ -25,8 +25,12 @@ void unpack_variable_records(std::span<std::uint8_t> block) {
     block[offset + 1] = 0x0D;
     std::size_t text = offset + 2;
     bool end_record = text + 3 <= block.size() && std::memcmp(&block[text], "END", 3) == 0;
-    if (end_record && length <= 4) break;
     offset += length + 2;
+    if (end_record && length <= 4) {
+      // The END line ends where the next record's length word stood.
+      if (offset < block.size()) block[offset] = 0x0A;
+      break;
+    }
   }
 }
 

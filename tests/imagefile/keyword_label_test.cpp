@@ -275,6 +275,17 @@ TEST(KeywordLabel, VariableLengthRecordsBecomeLines) {
   }
 }
 
+TEST(KeywordLabel, VariableLengthLabelEndsWithItsEndRecord) {
+  std::string file = testing::variable_records({"NJPL1I00PDS100000000 = SFDU_LABEL",
+                                                "RECORD_TYPE = FIXED_LENGTH", "END"}) +
+                     std::string(9000, 'x');
+  std::vector<std::uint8_t> block(file.begin(), file.begin() + kLabelBlockBytes);
+  normalise_label_block(block);
+  // The END line ends before the bytes after it, so the label is not read on.
+  std::string text(block.begin(), block.end());
+  EXPECT_NE(text.find("\n\rEND \nXXX"), std::string::npos);
+}
+
 TEST(KeywordLabel, LongLabelIsReadOnToItsEndLine) {
   std::string text = label_lines({"RECORD_BYTES = 4096", "FILE_RECORDS = 8", "LABEL_RECORDS = 4",
                                   "^IMAGE = 5", "OBJECT = IMAGE"});
