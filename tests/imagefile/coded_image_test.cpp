@@ -89,7 +89,8 @@ class CodedImageTest : public ::testing::Test {
   // The image part of each decoded line.
   static DecodedLines image_of(const DecodedLines& lines, std::size_t samples) {
     DecodedLines out;
-    for (const auto& row : lines) out.emplace_back(row.begin(), row.begin() + samples);
+    for (const auto& row : lines)
+      out.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(samples));
     return out;
   }
 

@@ -415,10 +415,10 @@ std::vector<std::vector<std::uint8_t>> image_lines(const std::string& path, bool
 }
 
 TEST(Subimage, CompressedArchiveImageIsCutIntoAnOrdinaryFile) {
-  const std::string sample = VX_SOURCE_DIR "/../shared/samples/compressed/c0896631.imq";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " is not here";
+  const std::string archive_file = VX_SOURCE_DIR "/../shared/samples/compressed/c0896631.imq";
+  if (!std::filesystem::exists(archive_file)) GTEST_SKIP() << archive_file << " is not here";
   testing::ScratchDirectory dir;
-  std::filesystem::copy_file(sample, dir.file("C0896631.IMQ"));
+  std::filesystem::copy_file(archive_file, dir.file("C0896631.IMQ"));
   ProgramRun whole = run_subimage(dir, "C0896631.IMQ\nWHOLE.IMG\n\n\n\n\n\n\n");
   EXPECT_EQ(whole.status, 0) << whole.transcript;
   EXPECT_TRUE(whole.transcript.starts_with(
