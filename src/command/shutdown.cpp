@@ -38,6 +38,7 @@ int shut_down(Program& p) {
   release_resources(p);
   p.present(true);
   if (!keep_picture) p.device.return_to_text_mode();
+  p.host.end_output_line();
   std::fflush(stdout);
   if (p.allocator.total_held() > 0) {
     print_memory_list(p);
@@ -51,6 +52,7 @@ int fatal_stop(Program& p, const std::string& message) {
   release_resources(p);
   p.present(true);
   p.device.return_to_text_mode();
+  p.host.end_output_line();
   if (p.allocator.total_held() > 0) print_memory_list(p);
   std::printf("\n%s\n", message.c_str());
   std::fflush(stdout);

@@ -77,6 +77,9 @@ class Host {
   virtual void key_dialogue_ended() {}
   // A line typed after a prompt was taken (headless echoes it in the transcript).
   virtual void line_entered(std::string_view) {}
+  // Standard output is written past the host next (the last words of a run):
+  // a front end that holds a message line open ends it.
+  virtual void end_output_line() {}
 
   // Mouse.
   [[nodiscard]] virtual bool mouse_present() = 0;

@@ -195,7 +195,8 @@ TEST(VantixRun, CtrlCIsTheFatalStop) {
   child.finish();
   EXPECT_FALSE(child.signalled);
   EXPECT_EQ(child.status, 2);
-  EXPECT_NE(child.out.find("\nUser Aborted\n"), std::string::npos) << child.out;
+  // The message line left open is ended first; the stop has the last word.
+  EXPECT_TRUE(child.out.ends_with("\n\nUser Aborted\n")) << child.out;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class HeadlessHost : public Host {
   [[nodiscard]] bool pages_wait() override { return false; }
   void key_dialogue_ended() override;
   void line_entered(std::string_view text) override;
+  void end_output_line() override { end_open_message(); }
   [[nodiscard]] bool mouse_present() override { return false; }
   [[nodiscard]] MouseReading read_mouse() override { return {}; }
   [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
