@@ -35,6 +35,8 @@ ScreenPoint marked_end(Program& p) {
 bool zoom_again(Program& p) {
   draw_string(p.device, kQuestion, kQuestionLine, 1, kDialogueSize, 0, p.device.highest_level());
   KeyPress key = p.messages.wait_for_key();
+  // A script's answer is a line of its own.
+  p.host.key_dialogue_ended();
   return key.is('y') || key.is('Y');
 }
 

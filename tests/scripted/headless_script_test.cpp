@@ -107,6 +107,9 @@ TEST(HeadlessScript, PagesAndPausesTakeNothingFromTheScript) {
       {"CURSOR ended by its line",
        "FILE " + image + "\nDISPLAY\nCURSOR\n66.\nEXIT\n",
        {file_line, "Command: CURSOR\n", "Line :", "Command: EXIT\n"}},
+      {"PLOT's zoom answered by a line",
+       "FILE " + image + "\nDISPLAY\nPLOT LIN 10 ZOOM\n666.\n66.\nn\nDISPLAY\nEXIT\n",
+       {file_line, "Command: PLOT LIN 10 ZOOM\n", "Command: DISPLAY\n", "Command: EXIT\n"}},
   };
   for (const Case& c : cases) {
     ScriptRun run = run_script(dir, c.script);
