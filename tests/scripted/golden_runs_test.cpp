@@ -26,6 +26,8 @@ struct GoldenCase {
   const char* name;
   const char* display_type;
   const char* input;
+  // Files the run writes, kept as digests beside the screen.
+  std::vector<const char*> files = {};
 };
 
 const GoldenCase kCases[] = {
@@ -52,6 +54,28 @@ const GoldenCase kCases[] = {
      "LOG ON\nFILE PLANET.IMG\nDISPLAY SUB 8\nLOG OFF\nERASE\nBATCH VANTIX.LOG\nEXIT\n"},
     {"set_and_help", "vesa", "SET\nHELP FILE\nEXIT\n"},
     {"invalid_and_errors", "vesa", "NOSUCH\nFILE MISSING.IMG\nDISPLAY\nEXIT\n"},
+    // The pixel path with and without the memory copy, strided and whole.
+    {"memory_sub11_save",
+     "vesa",
+     "FILE PLANET.IMG\nDISPLAY SUB 11 AUTO 2\nHISTOGRAM\nSAVE OUT.GIF\nSAVE OUT.IMG\nEXIT\n",
+     {"OUT.GIF", "OUT.IMG"}},
+    {"nom_sub11_save",
+     "vesa",
+     "FILE PLANET.IMG NOM\nDISPLAY SUB 11 AUTO 2\nHISTOGRAM\nSAVE OUT.GIF\nSAVE OUT.IMG\nEXIT\n",
+     {"OUT.GIF", "OUT.IMG"}},
+    {"memory_window_sub3",
+     "vesa",
+     "FILE PLANET.IMG\nDISPLAY SL 7 SS 13 NL 301 NS 377 SUB 3 DSL 5 DSS 9\nSAVE OUT.GIF\nEXIT\n",
+     {"OUT.GIF"}},
+    {"word_sub3_save",
+     "vesa",
+     "FILE WORD16.IMG\nDISPLAY SUB 3 AUTO 5\nHISTOGRAM\nSAVE OUT.GIF\nEXIT\n",
+     {"OUT.GIF"}},
+    {"word_window_sub7",
+     "vesa",
+     "FILE WORD16.IMG\nSET DNLOW 300 DNHIGH 30000\nDISPLAY SL 2 SS 5 NL 97 NS 151 SUB 7\n"
+     "SAVE OUT.IMG\nEXIT\n",
+     {"OUT.IMG"}},
 };
 
 std::string golden_path(const std::string& name) {
@@ -65,14 +89,39 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
+std::uint64_t fnv1a(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char byte : bytes) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211ull;
+  return hash;
+}
+
 // Width, height and a 64-bit FNV-1a digest of the screen's colours.
 std::string screen_digest(const testing::RgbPicture& picture) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint8_t byte : picture.rgb) hash = (hash ^ byte) * 1099511628211ull;
   char text[64];
-  std::snprintf(text, sizeof text, "%d %d %016llx\n", picture.width, picture.height,
-                static_cast<unsigned long long>(hash));
+  std::snprintf(
+      text, sizeof text, "%d %d %016llx\n", picture.width, picture.height,
+      static_cast<unsigned long long>(fnv1a(std::string(picture.rgb.begin(), picture.rgb.end()))));
   return text;
+}
+
+// One line a file: its name, size and digest ("missing" when not written).
+std::string files_digest(const std::filesystem::path& directory,
+                         const std::vector<const char*>& names) {
+  std::string digest;
+  for (const char* name : names) {
+    const std::filesystem::path path = directory / name;
+    digest += name;
+    if (!std::filesystem::exists(path)) {
+      digest += " missing\n";
+      continue;
+    }
+    const std::string bytes = read_text(path.string());
+    char text[64];
+    std::snprintf(text, sizeof text, " %zu %016llx\n", bytes.size(),
+                  static_cast<unsigned long long>(fnv1a(bytes)));
+    digest += text;
+  }
+  return digest;
 }
 
 // A 16-bit image whose values run far past 255, so the stretch matters.
@@ -112,14 +161,17 @@ TEST_P(GoldenRuns, TranscriptAndScreenAreUnchanged) {
   testing::run_to_end(child, c.input);
   const std::string transcript = "status " + std::to_string(child.status) + "\n" + child.out;
   const std::string digest = screen_digest(testing::read_png(shot));
+  const std::string files = files_digest(scratch.path(), c.files);
 
   const std::string name = c.name;
   if (std::getenv("VX_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden_path(name + ".out"), std::ios::binary) << transcript;
     std::ofstream(golden_path(name + ".screen"), std::ios::binary) << digest;
+    if (!c.files.empty()) std::ofstream(golden_path(name + ".files"), std::ios::binary) << files;
     return;
   }
   EXPECT_EQ(transcript, read_text(golden_path(name + ".out")));
+  if (!c.files.empty()) EXPECT_EQ(files, read_text(golden_path(name + ".files")));
   if (digest != read_text(golden_path(name + ".screen"))) {
     const std::string kept = ::testing::TempDir() + "golden_" + name + ".png";
     std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing);
