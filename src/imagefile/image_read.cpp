@@ -119,8 +119,23 @@ bool has_memory_copy(const ImageUnits& units) {
   return units.store != nullptr && units.memory.held();
 }
 
-std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
-                         std::int32_t count, std::span<std::uint8_t> out) {
+namespace {
+
+// Stored samples as read_samples delivers them: in the machine's byte order,
+// offset words made unsigned.
+void put_in_machine_order(const UnitDescriptor& d, std::span<std::uint8_t> run) {
+  bool stored_big = d.most_significant_first;
+  if (stored_big != (std::endian::native == std::endian::big) &&
+      (d.sample_bits == 16 || d.sample_bits == 32 || d.sample_bits == 64))
+    reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
+  if (d.fits_zero_offset && !d.real_samples && (d.sample_bits == 16 || d.sample_bits == 32))
+    flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
+}
+
+// read_samples without the byte order put right.
+std::string read_stored_samples(ImageUnits& units, int unit, std::int32_t line,
+                                std::int32_t first_sample, std::int32_t count,
+                                std::span<std::uint8_t> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   if (d.mode != 'R' || line < 1 || line > d.lines) return "Line off image";
@@ -141,28 +156,42 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
                                      : gif_line_error(line);
   std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
   if (!offset || *offset < 0) return "Error reading from file : " + units.records.name(unit);
-  auto run = out.first(static_cast<std::size_t>(wanted));
-  std::string message = copy_from_file(units, unit, *offset, run);
-  if (!message.empty()) return message;
-  bool stored_big = d.most_significant_first;
-  if (stored_big != (std::endian::native == std::endian::big) &&
-      (d.sample_bits == 16 || d.sample_bits == 32 || d.sample_bits == 64))
-    reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
-  if (d.fits_zero_offset && !d.real_samples && (d.sample_bits == 16 || d.sample_bits == 32))
-    flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
-  return {};
+  return copy_from_file(units, unit, *offset, out.first(static_cast<std::size_t>(wanted)));
+}
+
+}  // namespace
+
+std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                         std::int32_t count, std::span<std::uint8_t> out) {
+  std::string message = read_stored_samples(units, unit, line, first_sample, count, out);
+  if (message.empty() && count > 0)
+    put_in_machine_order(units.unit[static_cast<std::size_t>(unit)],
+                         out.first(static_cast<std::size_t>(sample_bytes(
+                             units.unit[static_cast<std::size_t>(unit)].sample_bits, count))));
+  return message;
 }
 
 std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
                                 std::int32_t first_sample, std::int32_t count,
-                                std::span<std::uint8_t> out) {
+                                std::span<std::uint8_t> out, std::int32_t step) {
   const UnitDescriptor& d = units.unit[0];
   if (!has_memory_copy(units) || line < 1 || line > d.lines) return "Line off image";
   if (count <= 0) return {};
-  if (first_sample < 1 || static_cast<std::size_t>(count) > out.size()) return "Sample off image";
-  auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1) + first_sample - 1);
-  if (units.store->read(units.memory, offset, out.first(static_cast<std::size_t>(count))) != 0)
+  if (first_sample < 1 || step < 1 || static_cast<std::size_t>(count) > out.size())
     return "Sample off image";
+  auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1) + first_sample - 1);
+  if (step == 1)
+    return units.store->read(units.memory, offset, out.first(static_cast<std::size_t>(count))) != 0
+               ? "Sample off image"
+               : "";
+  // Only the shown bytes are touched, so a mapped file is read no further.
+  std::span<const std::uint8_t> whole = units.store->view(units.memory);
+  const auto spanned = static_cast<std::uint64_t>(std::int64_t{count - 1} * step + 1);
+  if (offset > whole.size() || spanned > whole.size() - offset) return "Sample off image";
+  const std::uint8_t* from = whole.data() + offset;
+  for (std::int32_t i = 0; i < count; ++i)
+    out[static_cast<std::size_t>(i)] =
+        from[static_cast<std::size_t>(i) * static_cast<std::size_t>(step)];
   return {};
 }
 
@@ -204,9 +233,16 @@ double as_real(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::
   return blank && v == *blank ? std::numeric_limits<double>::quiet_NaN() : v;
 }
 
+// Moves every step-th sample of width bytes to the front, in place.
+void gather_every(std::span<std::uint8_t> raw, std::size_t width, std::size_t step,
+                  std::size_t count) {
+  for (std::size_t i = 1; i < count; ++i)
+    std::memmove(raw.data() + i * width, raw.data() + i * step * width, width);
+}
+
 template <typename T>
 std::string read_line_as(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
-                         std::int32_t count, std::span<T> out) {
+                         std::int32_t count, std::int32_t step, std::span<T> out) {
   if (!valid_unit(unit)) return "Illegal unit number";
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   const std::int32_t bits = d.sample_bits;
@@ -215,20 +251,29 @@ std::string read_line_as(ImageUnits& units, int unit, std::int32_t line, std::in
     return "Non valid bits per sample";
   if (count <= 0) return {};
   if (static_cast<std::size_t>(count) > out.size()) return "Line buffer too small";
-  if (first_sample < 1) return "Sample off image";
+  if (first_sample < 1 || step < 1) return "Sample off image";
+  // Packed samples are read whole; wider ones only where a sample is shown.
+  if (bits < 8 && step > 1) return "Non valid bits per sample";
   // Packed samples: start at the byte that holds the first one.
   std::int64_t skipped = bits < 8 ? (std::int64_t{first_sample - 1} * bits % 8) / bits : 0;
-  std::int64_t padded = count + skipped;
+  std::int64_t padded = std::int64_t{count - 1} * step + 1 + skipped;
+  if (padded > INT32_MAX) return "Sample off image";
   // A run longer than the I/O buffer is first checked against the file's size.
   if (sample_bytes(bits, padded) > static_cast<std::int64_t>(kReadBufferBytes)) {
     std::string beyond =
         run_past_end_of_file(units, unit, line, first_sample, static_cast<std::int32_t>(padded));
     if (!beyond.empty()) return beyond;
   }
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(sample_bytes(bits, padded)));
+  std::vector<std::uint8_t>& raw = units.raw_line;
+  raw.resize(static_cast<std::size_t>(sample_bytes(bits, padded)));
   std::string message =
-      read_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
+      read_stored_samples(units, unit, line, first_sample, static_cast<std::int32_t>(padded), raw);
   if (!message.empty()) return message;
+  if (step > 1)
+    gather_every(raw, static_cast<std::size_t>(bits / 8), static_cast<std::size_t>(step),
+                 static_cast<std::size_t>(count));
+  put_in_machine_order(
+      d, std::span(raw).first(static_cast<std::size_t>(sample_bytes(bits, count + skipped))));
   const std::optional<std::int64_t> blank = blank_as_delivered(d);
   for (std::int32_t i = 0; i < count; ++i) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -244,13 +289,14 @@ std::string read_line_as(ImageUnits& units, int unit, std::int32_t line, std::in
 
 std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
                              std::int32_t first_sample, std::int32_t count,
-                             std::span<std::int32_t> out) {
-  return read_line_as(units, unit, line, first_sample, count, out);
+                             std::span<std::int32_t> out, std::int32_t step) {
+  return read_line_as(units, unit, line, first_sample, count, step, out);
 }
 
 std::string read_line_reals(ImageUnits& units, int unit, std::int32_t line,
-                            std::int32_t first_sample, std::int32_t count, std::span<double> out) {
-  return read_line_as(units, unit, line, first_sample, count, out);
+                            std::int32_t first_sample, std::int32_t count, std::span<double> out,
+                            std::int32_t step) {
+  return read_line_as(units, unit, line, first_sample, count, step, out);
 }
 
 }  // namespace vx

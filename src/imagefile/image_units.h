@@ -122,6 +122,7 @@ struct ImageUnits {
   std::string label_file_path;  // the label's own file when the image is detached
   bool image_open = false;
   std::string current_file;
+  std::vector<std::uint8_t> raw_line;  // stored samples of a line, kept from line to line
 };
 
 struct OpenResult {
@@ -158,15 +159,17 @@ struct ImageGeometry {
 [[nodiscard]] bool has_memory_copy(const ImageUnits& units);
 [[nodiscard]] std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
                                               std::int32_t first_sample, std::int32_t count,
-                                              std::span<std::uint8_t> out);
+                                              std::span<std::uint8_t> out, std::int32_t step = 1);
+// With a step, samples first_sample, first_sample + step, ...: count of them
+// (samples of 8 bits or more).
 [[nodiscard]] std::string read_line_values(ImageUnits& units, int unit, std::int32_t line,
                                            std::int32_t first_sample, std::int32_t count,
-                                           std::span<std::int32_t> out);
+                                           std::span<std::int32_t> out, std::int32_t step = 1);
 // Any sample size as real numbers: real samples as they are (NaN stays NaN),
 // integer samples as read_line_values gives them; a blank sample is NaN.
 [[nodiscard]] std::string read_line_reals(ImageUnits& units, int unit, std::int32_t line,
                                           std::int32_t first_sample, std::int32_t count,
-                                          std::span<double> out);
+                                          std::span<double> out, std::int32_t step = 1);
 // The smallest and largest finite value of the unit's real image (0 and 1
 // when it has none); a message after a read error.
 [[nodiscard]] std::string real_value_range(ImageUnits& units, int unit, double& low, double& high);

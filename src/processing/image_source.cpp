@@ -110,13 +110,43 @@ std::string ImageSource::read_pieces(const SampleRun& run,
   std::string message = refused(run, std::is_same_v<T, std::uint8_t>);
   if (!message.empty()) return message;
   const auto step = static_cast<std::size_t>(run.step);
+  const bool strided = step > 1 && reads_strided<T>();
   return for_each_piece(
       run, [&](std::int64_t, std::int32_t first, std::size_t spanned, std::size_t count) {
+        if (strided) {
+          std::span<T> piece = working_span<T>(count);
+          std::string failed = read_strided(run.line, first, run.step, piece);
+          if (failed.empty()) take(piece);
+          return failed;
+        }
         std::span<T> piece = working_span<T>(spanned);
         std::string failed = read_every(run.line, first, piece);
         if (failed.empty()) take(keep_every(piece, step, count));
         return failed;
       });
+}
+
+template <typename T>
+bool ImageSource::reads_strided() const {
+  if (buffer_) return false;
+  if constexpr (std::is_same_v<T, std::uint8_t>) {
+    return has_memory_copy(*units_);
+  } else {
+    return units_->unit[0].sample_bits >= 8;
+  }
+}
+
+template <typename T>
+std::string ImageSource::read_strided(std::int32_t line, std::int32_t first_sample,
+                                      std::int32_t step, std::span<T> out) {
+  const auto count = static_cast<std::int32_t>(out.size());
+  if constexpr (std::is_same_v<T, std::uint8_t>) {
+    return read_memory_samples(*units_, line, first_sample, count, out, step);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return read_line_reals(*units_, 0, line, first_sample, count, out, step);
+  } else {
+    return read_line_values(*units_, 0, line, first_sample, count, out, step);
+  }
 }
 
 std::string ImageSource::read(const SampleRun& run, std::span<std::uint8_t> out) {

@@ -92,6 +92,13 @@ class ImageSource {
                                         const std::function<void(std::span<const T>)>& take);
   template <typename T>
   [[nodiscard]] std::span<T> working_span(std::size_t count);
+  // The source converts only the samples a step apart it hands over.
+  template <typename T>
+  [[nodiscard]] bool reads_strided() const;
+  // out.size() samples step apart from first_sample on.
+  template <typename T>
+  [[nodiscard]] std::string read_strided(std::int32_t line, std::int32_t first_sample,
+                                         std::int32_t step, std::span<T> out);
   // Every sample of the line from first_sample on, as many as out holds.
   [[nodiscard]] std::string read_every(std::int32_t line, std::int32_t first_sample,
                                        std::span<std::uint8_t> out);
