@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace vx {
@@ -16,9 +17,16 @@ std::filesystem::path module_path(const std::filesystem::path& program_directory
   return program_directory.parent_path() / "lib" / "vantix" / kWindowModuleName;
 }
 
+bool named(const char* variable) { return variable != nullptr && *variable != '\0'; }
+
 }  // namespace
 
 std::unique_ptr<Host> load_window_host(std::string& failure) {
+  // Without a display the window libraries are not worth their loading time.
+  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY"))) {
+    failure = "no display";
+    return nullptr;
+  }
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {

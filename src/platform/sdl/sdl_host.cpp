@@ -402,10 +402,6 @@ void SdlHost::rebuild_pixel_table(const PaletteColours& palette) {
 }  // namespace
 
 std::unique_ptr<Host> open_window_host(std::string& failure) {
-  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY"))) {
-    failure = "no display";
-    return nullptr;
-  }
   auto host = std::make_unique<SdlHost>();
   failure = host->open();
   if (!failure.empty()) return nullptr;
