@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # The speed and memory benchmarks of vantix and subimage against reference
-# tools on the same files, warm cache. One line per case: our median time,
-# the reference's, their ratio and the target.
+# tools on the same files, warm cache, laid out as cp writes them. One line per
+# case: our median time, the reference's, their ratio, the ratio net of each
+# program's start-up (its --version time) against the target, and our peak memory.
 #
 #   display_sub8   FILE, DISPLAY SUB 8 AUTOSET and SAVE of an 8192 x 8192 8-bit
 #                  image on the 1024 x 768 screen, against gdal_translate
 #                  writing the same subsampled window as 8-bit ENVI (target 1)
 #   display_16bit  FILE, DISPLAY and SAVE of a 4096 x 4096 16-bit image at full
 #                  resolution, against gdal_translate of the same window (1)
+#   display_fit16  FILE, DISPLAY SUB 22 and SAVE GIF of a 16384 x 16384 16-bit
+#                  image, against gdal_translate writing the same size as GIF (0.5)
+#   memory_sub11   FILE, DISPLAY SUB 11 and SAVE GIF of the 8192 x 8192 8-bit
+#                  image, against the same job with NOM (1.25)
+#   startup        vantix without a display and without --headless, against
+#                  --headless (within 1 ms)
 #   open_memory    FILE of the 8192 x 8192 8-bit image with its memory copy,
 #                  against cat of the file to /dev/null (1.5)
 #   open_in_process the same open timed inside one process (Google Benchmark),
 #                  against a read loop like cat's: the open without program start
 #   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
-#                  against cat writing a copy (1.5)
-#   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.5)
+#                  against cp (1.1)
+#   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.2)
 #   subimage_rss   the most memory subimage holds for a 4096 x 4096 and an
 #                  8192 x 8192 image (the same: independent of the image size)
 #   plot_line16    PLOT of one 8192-sample 16-bit line (time only)
@@ -77,6 +84,11 @@ cd "$dir"
 "$build/bench/make_bench_images" BIG8.IMG 8192 8192 8
 "$build/bench/make_bench_images" MID8.IMG 4096 4096 8
 "$build/bench/make_bench_images" BIG16.IMG 4096 4096 16
+"$build/bench/make_bench_images" HUGE16.IMG 16384 16384 16
+# Copied once with cp, so the files lie on disk as any copied file does.
+for image in BIG8 MID8 BIG16 HUGE16; do
+  cp "$image.IMG" "$image.cp" && mv "$image.cp" "$image.IMG"
+done
 export VANTIX=vesa
 
 # Median wall time in ms of a shell command line, after warm-up runs.
@@ -97,15 +109,38 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f\n", t[int((NR + 1) / 2)] / 1e6 }'
 }
 
-# name, our command, reference command, what the reference is, target ratio
+# The most memory, in KiB, a shell command line holds (0 without /usr/bin/time).
+peak_kib() {
+  [ -x /usr/bin/time ] || { echo 0; return; }
+  /usr/bin/time -f '%M' sh -c "$1" 2>&1 > /dev/null | tail -n 1
+}
+
+# Each program's own start-up, taken off its times for the net ratio.
+start_ms() {  # program
+  case "$1" in
+    cat) median_ms "cat /dev/null" ;;
+    gdal_translate) median_ms "gdal_translate --version > /dev/null" ;;
+    *) median_ms "$1 --version > /dev/null" ;;
+  esac
+}
+
+# name, our command, reference command, what the reference is, target ratio,
+# our program, the reference program: whole and net-of-start-up ratios, and
+# the peak memory of our job. The target applies to the net ratio.
 compare() {
-  local ours reference
+  local ours reference ours_start reference_start peak
   ours=$(median_ms "$2")
   reference=$(median_ms "$3")
-  awk -v name="$1" -v o="$ours" -v r="$reference" -v what="$4" -v target="$5" 'BEGIN {
+  ours_start=$(start_ms "$6")
+  reference_start=$(start_ms "$7")
+  peak=$(peak_kib "$2")
+  awk -v name="$1" -v o="$ours" -v r="$reference" -v what="$4" -v target="$5" \
+      -v os="$ours_start" -v rs="$reference_start" -v peak="$peak" 'BEGIN {
     ratio = o / r
-    printf "%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (target <= %s) %s\n",
-      name, o, what, r, ratio, target, ratio <= target ? "ok" : "SLOWER"
+    on = o - os; rn = r - rs; if (rn < 0.01) rn = 0.01
+    net = on / rn
+    printf "%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f   net %7.1f / %7.1f ms ratio %5.2f (target <= %s) %s   peak %6.1f MiB\n",
+      name, o, what, r, ratio, on, rn, net, target, net <= target ? "ok" : "SLOWER", peak / 1024
   }'
 }
 
@@ -120,18 +155,38 @@ if [ -n "$gdal" ]; then
   grep -q "Image saved to file OUTA.IMG" transcript_a || { echo "display_sub8: SAVE failed"; cat transcript_a; exit 1; }
   compare display_sub8 "$vantix --headless < script_a > /dev/null" \
     "gdal_translate -q -if ENVI -srcwin 0 0 8192 6144 -outsize 1024 768 -scale $low $high 0 255 -ot Byte -of ENVI BIG8.IMG refa.img" \
-    gdal_translate 1
+    gdal_translate 1 "$vantix" gdal_translate
 
   printf 'FILE BIG16.IMG\nSET LO=0 HI=4095\nDISPLAY\nSAVE OUTB.IMG\nEXIT\n' > script_b
   "$vantix" --headless < script_b > transcript_b
   grep -q "Image saved to file OUTB.IMG" transcript_b || { echo "display_16bit: SAVE failed"; cat transcript_b; exit 1; }
   compare display_16bit "$vantix --headless < script_b > /dev/null" \
     "gdal_translate -q -if ENVI -srcwin 0 0 1024 768 -scale 0 4095 0 255 -ot Byte -of ENVI BIG16.IMG refb.img" \
-    gdal_translate 1
+    gdal_translate 1 "$vantix" gdal_translate
+
+  # A 16384 x 16384 16-bit image subsampled to fit the screen, as a GIF.
+  printf 'FILE HUGE16.IMG\nSET LO=0 HI=4095\nDISPLAY SUB 22\nSAVE OUTC.GIF\nEXIT\n' > script_c
+  compare display_fit16 "$vantix --headless < script_c > /dev/null" \
+    "gdal_translate -q -if ENVI -outsize 745 745 -scale 0 4095 0 255 -ot Byte -of GIF HUGE16.IMG refc.gif" \
+    gdal_translate 0.5 "$vantix" gdal_translate
+
+  # SUB 11 with the memory copy against the same job with NOM.
+  printf 'FILE BIG8.IMG\nDISPLAY SUB 11\nSAVE OUTD.GIF\nEXIT\n' > script_d
+  printf 'FILE BIG8.IMG NOM\nDISPLAY SUB 11\nSAVE OUTD.GIF\nEXIT\n' > script_d_nom
+  compare memory_sub11 "$vantix --headless < script_d > /dev/null" \
+    "$vantix --headless < script_d_nom > /dev/null" "the same, NOM" 1.25 "$vantix" "$vantix"
 fi
+rm -f HUGE16.IMG
 
 printf 'FILE BIG8.IMG\nEXIT\n' > script_open
-compare open_memory "$vantix --headless < script_open > /dev/null" "$cat_cmd" cat 1.5
+compare open_memory "$vantix --headless < script_open > /dev/null" "$cat_cmd" cat 1.5 "$vantix" cat
+# Without a display and without --headless, against --headless.
+startup=$(median_ms "env -u DISPLAY -u WAYLAND_DISPLAY $vantix < /dev/null > /dev/null 2>&1")
+headless=$(median_ms "env -u DISPLAY -u WAYLAND_DISPLAY $vantix --headless < /dev/null > /dev/null")
+awk -v w="$startup" -v h="$headless" 'BEGIN {
+  printf "%-15s no display %5.1f ms   --headless %5.1f ms   (target within 1 ms) %s\n",
+    "startup", w, h, w - h <= 1 ? "ok" : "SLOWER"
+}'
 
 # The same open inside one process, without the start of a program: the
 # Google Benchmark of the open against a read loop like cat's.
@@ -169,8 +224,8 @@ PY
 # to /dev/null.
 printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_big
 printf 'BIG8.IMG\n/dev/null\n\n\n\n\n\n\n' > answers_null
-compare subimage_whole "$subimage < answers_big > /dev/null" "cat BIG8.IMG > COPY8.IMG" "cat > file" 1.5
-compare subimage_null "$subimage < answers_null > /dev/null" "$cat_cmd" "cat > /dev/null" 1.5
+compare subimage_whole "$subimage < answers_big > /dev/null" "cp BIG8.IMG COPY8.IMG" "cp" 1.1 "$subimage" cat
+compare subimage_null "$subimage < answers_null > /dev/null" "$cat_cmd" "cat > /dev/null" 1.2 "$subimage" cat
 cmp -s <(tail -c $((8192 * 8192)) BIG8.IMG) <(tail -c $((8192 * 8192)) CUT8.IMG) ||
   { echo "subimage_whole: the samples written differ from the input"; exit 1; }
 
