@@ -11,16 +11,22 @@ namespace vx {
 
 namespace {
 
-// A real sample has no level that tells its value: the readout gives it.
-std::string real_value_text(Program& p) {
+// The image's value under the cross as stored, and the physical value when
+// the label scales it; nothing off the image.
+std::string value_text(Program& p) {
   const UnitDescriptor& image = p.units.unit[0];
   double value = 0.0;
-  if (!p.units.image_open || !image.real_samples ||
+  if (!p.units.image_open ||
       !read_line_reals(p.units, 0, p.cursor.image_line, p.cursor.image_sample, 1, {&value, 1})
            .empty())
     return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "   Value : %.6g", value);
+  char text[80];
+  const int used = std::snprintf(
+      text, sizeof text, image.real_samples ? "   Value : %.6g" : "   Value : %.10g", value);
+  const ImageDescriptor& label = p.units.descriptor;
+  if (label.physical_scaling && !image.gif && used > 0)
+    std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used), "   Physical : %.6g",
+                  label.scaling_factor * value + label.scaling_offset);
   return text;
 }
 
@@ -48,7 +54,7 @@ void cursor_command(Program& p) {
   char text[80];
   std::snprintf(text, sizeof text, "Line : %5d   Sample : %5d", p.cursor.image_line,
                 p.cursor.image_sample);
-  p.messages.print_on(MessageLine::kSecondToLast, std::string(text) + real_value_text(p));
+  p.messages.print_on(MessageLine::kSecondToLast, std::string(text) + value_text(p));
 }
 
 }  // namespace vx

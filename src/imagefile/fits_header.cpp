@@ -209,6 +209,10 @@ std::optional<FoundPicture> first_image_extension(const LabelFileReader& read_fi
 
 // Unsigned 16- and 32-bit data is stored as signed values offset by 2^15 or 2^31.
 void read_scaling(const FitsHeader& header, ImageDescriptor& descriptor) {
+  descriptor.scaling_factor = header.real("BSCALE").value_or(1.0);
+  descriptor.scaling_offset = header.real("BZERO").value_or(0.0);
+  descriptor.physical_scaling =
+      descriptor.scaling_factor != 1.0 || descriptor.scaling_offset != 0.0;
   if (descriptor.real_samples) return;
   const double unsigned_zero = descriptor.sample_bits == 16   ? 32768.0
                                : descriptor.sample_bits == 32 ? 2147483648.0
@@ -217,6 +221,8 @@ void read_scaling(const FitsHeader& header, ImageDescriptor& descriptor) {
       header.real("BZERO").value_or(0.0) == unsigned_zero) {
     descriptor.unsigned_samples = true;
     descriptor.fits_zero_offset = true;
+    // Read as unsigned, the samples are their physical values already.
+    descriptor.physical_scaling = false;
   }
   descriptor.blank_value = header.integer("BLANK");
 }

@@ -54,6 +54,12 @@ struct ImageDescriptor : SampleLayout {
   float minimum_latitude = 0.0f;
   float maximum_longitude = 0.0f;
   float minimum_longitude = 0.0f;
+  // The label's physical value of a stored one: factor x stored + offset
+  // (FITS BSCALE and BZERO, SCALING_FACTOR and OFFSET); set only when the
+  // label gives a scaling that changes values.
+  bool physical_scaling = false;
+  double scaling_factor = 1.0;
+  double scaling_offset = 0.0;
 };
 
 }  // namespace vx

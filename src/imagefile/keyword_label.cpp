@@ -250,6 +250,12 @@ void read_spectral_and_map_values(LabelText& label, ImageDescriptor& descriptor)
   descriptor.minimum_latitude = label.real("MINIMUM_LATITUDE", 0.0f).value;
   descriptor.maximum_longitude = label.real("MAXIMUM_LONGITUDE", 0.0f).value;
   descriptor.minimum_longitude = label.real("MINIMUM_LONGITUDE", 0.0f).value;
+  LabelField<float> factor = label.real("SCALING_FACTOR", 1.0f);
+  LabelField<float> offset = label.real("OFFSET", 0.0f);
+  descriptor.scaling_factor = factor.value;
+  descriptor.scaling_offset = offset.value;
+  descriptor.physical_scaling =
+      (factor.found() || offset.found()) && (factor.value != 1.0f || offset.value != 0.0f);
 }
 
 // Older labels name the image and palette files without pointers.

@@ -40,6 +40,7 @@ void parse_label(std::vector<std::uint8_t>& block, ImageDescriptor& descriptor,
   descriptor.fits_zero_offset = false;
   descriptor.real_samples = false;
   descriptor.blank_value.reset();
+  descriptor.physical_scaling = false;
   descriptor.planes = 1;
   descriptor.refusal.clear();
   descriptor.histogram_offset = 0;

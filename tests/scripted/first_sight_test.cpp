@@ -34,17 +34,17 @@ std::vector<std::uint8_t> msb_values(int lines, int samples, int bytes, const Va
 }
 
 std::vector<std::uint8_t> keyword_image(int lines, int samples, int bits, const char* type,
-                                        const Value& value) {
+                                        const Value& value, const std::string& extra = {}) {
   const int record = samples * bits / 8;
-  const int label_records = (400 + record - 1) / record;  // room for the label's 400 bytes
+  const int label_records = (500 + record - 1) / record;  // room for the label's 500 bytes
   const std::string label =
       "RECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = " + std::to_string(record) +
       "\r\nLABEL_RECORDS = " + std::to_string(label_records) +
       "\r\n^IMAGE = " + std::to_string(label_records + 1) +
       "\r\nOBJECT = IMAGE\r\n  LINES = " + std::to_string(lines) +
       "\r\n  LINE_SAMPLES = " + std::to_string(samples) +
-      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\n  SAMPLE_TYPE = " + type +
-      "\r\nEND_OBJECT\r\nEND\r\n";
+      "\r\n  SAMPLE_BITS = " + std::to_string(bits) + "\r\n  SAMPLE_TYPE = " + type + "\r\n" +
+      extra + "END_OBJECT\r\nEND\r\n";
   return testing::labelled_file(label, static_cast<std::size_t>(record * label_records),
                                 msb_values(lines, samples, bits / 8, value));
 }
@@ -210,6 +210,37 @@ TEST(FirstSight, FileOfAWideImageTellsTheLimitsItUses) {
   host.type_line("EXIT NOC");
   (void)run_program(p, {});
   EXPECT_TRUE(host.shown("DN low :     0   DN high : 16383     "));
+}
+
+TEST(FirstSight, CursorReadsOutTheStoredAndThePhysicalValue) {
+  EnvironmentSetting type{"VANTIX", "vga"};
+  ScratchDirectory dir;
+  const Value stored = [](int l, int s) { return -100 * l - s; };
+  dir.write("SCALED.FIT", fits_image(10, 20, "100", "0.5", stored));
+  dir.write("SCALED.IMG", keyword_image(10, 20, 16, "MSB_INTEGER", stored,
+                                        "  SCALING_FACTOR = 0.25\r\n  OFFSET = -2\r\n"));
+  dir.write("PLAIN.IMG", keyword_image(10, 20, 16, "MSB_INTEGER", stored));
+  struct Case {
+    const char* file;
+    const char* readout;
+  } cases[] = {
+      {"SCALED.FIT", "Line :     3   Sample :     4   Value : -304   Physical : -52"},
+      {"SCALED.IMG", "Line :     3   Sample :     4   Value : -304   Physical : -78"},
+      {"PLAIN.IMG", "Line :     3   Sample :     4   Value : -304"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScriptedHost host;
+    Program p{host};
+    host.type_line(std::string("FILE ") + dir.file(c.file));
+    host.type_line("DISPLAY");
+    host.type_line("CURSOR DSL 3 DSS 4");
+    host.type_line("CURSOR DSL 300 DSS 400");  // off the image: no value
+    host.type_line("EXIT NOC");
+    (void)run_program(p, {});
+    EXPECT_TRUE(host.shown(c.readout));
+    EXPECT_TRUE(host.shown("Line :   300   Sample :   400"));
+  }
 }
 
 }  // namespace
