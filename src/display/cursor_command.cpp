@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "command/keywords.h"
@@ -20,6 +21,8 @@ std::string value_text(Program& p) {
       !read_line_reals(p.units, 0, p.cursor.image_line, p.cursor.image_sample, 1, {&value, 1})
            .empty())
     return {};
+  // A blank sample or a real NaN holds no value to scale.
+  if (std::isnan(value)) return "   Value : NaN";
   char text[80];
   const int used = std::snprintf(
       text, sizeof text, image.real_samples ? "   Value : %.6g" : "   Value : %.10g", value);

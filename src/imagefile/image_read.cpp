@@ -226,11 +226,15 @@ std::int32_t as_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw
   return blank && v == *blank ? std::numeric_limits<std::int32_t>::min() : v;
 }
 
+// A real holds an unsigned 32-bit sample whole, past the top of the levels'
+// range where sample_value stops.
 double as_real(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t index,
                std::optional<std::int64_t> blank) {
   if (d.real_samples) return real_at(raw, d.sample_bits, static_cast<std::size_t>(index));
-  std::int32_t v = sample_value(d, raw, index);
-  return blank && v == *blank ? std::numeric_limits<double>::quiet_NaN() : v;
+  const std::int64_t v = d.sample_bits == 32 && d.unsigned_samples
+                             ? std::int64_t{sample_at(raw, 32, static_cast<std::size_t>(index))}
+                             : std::int64_t{sample_value(d, raw, index)};
+  return blank && v == *blank ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(v);
 }
 
 // Moves every step-th sample of width bytes to the front, in place.

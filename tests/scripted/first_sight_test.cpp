@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -58,11 +59,12 @@ std::string fits_card(const std::string& keyword, const std::string& value) {
 }
 
 std::vector<std::uint8_t> fits_image(int lines, int samples, const std::string& bzero,
-                                     const std::string& bscale, const Value& stored) {
+                                     const std::string& bscale, const Value& stored,
+                                     const std::string& cards = {}) {
   std::string header = fits_card("SIMPLE", "T") + fits_card("BITPIX", "16") +
                        fits_card("NAXIS", "2") + fits_card("NAXIS1", std::to_string(samples)) +
                        fits_card("NAXIS2", std::to_string(lines)) + fits_card("BZERO", bzero) +
-                       fits_card("BSCALE", bscale) + std::string("END").append(77, ' ');
+                       fits_card("BSCALE", bscale) + cards + std::string("END").append(77, ' ');
   header.resize(2880, ' ');
   std::vector<std::uint8_t> file(header.begin(), header.end());
   const std::vector<std::uint8_t> data = msb_values(lines, samples, 2, stored);
@@ -217,9 +219,14 @@ TEST(FirstSight, CursorReadsOutTheStoredAndThePhysicalValue) {
   ScratchDirectory dir;
   const Value stored = [](int l, int s) { return -100 * l - s; };
   dir.write("SCALED.FIT", fits_image(10, 20, "100", "0.5", stored));
+  dir.write("BLANK.FIT",
+            fits_image(
+                10, 20, "100", "0.5", [](int, int) { return -304; }, fits_card("BLANK", "-304")));
   dir.write("SCALED.IMG", keyword_image(10, 20, 16, "MSB_INTEGER", stored,
                                         "  SCALING_FACTOR = 0.25\r\n  OFFSET = -2\r\n"));
   dir.write("PLAIN.IMG", keyword_image(10, 20, 16, "MSB_INTEGER", stored));
+  dir.write("HIGH.IMG", keyword_image(10, 20, 32, "MSB_UNSIGNED_INTEGER",
+                                      [](int l, int s) { return 3000000000 + 100 * l + s; }));
   struct Case {
     const char* file;
     const char* readout;
@@ -227,6 +234,8 @@ TEST(FirstSight, CursorReadsOutTheStoredAndThePhysicalValue) {
       {"SCALED.FIT", "Line :     3   Sample :     4   Value : -304   Physical : -52"},
       {"SCALED.IMG", "Line :     3   Sample :     4   Value : -304   Physical : -78"},
       {"PLAIN.IMG", "Line :     3   Sample :     4   Value : -304"},
+      {"BLANK.FIT", "Line :     3   Sample :     4   Value : NaN"},
+      {"HIGH.IMG", "Line :     3   Sample :     4   Value : 3000000304"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -238,7 +247,9 @@ TEST(FirstSight, CursorReadsOutTheStoredAndThePhysicalValue) {
     host.type_line("CURSOR DSL 300 DSS 400");  // off the image: no value
     host.type_line("EXIT NOC");
     (void)run_program(p, {});
-    EXPECT_TRUE(host.shown(c.readout));
+    // The whole line: no physical value where the label gives none.
+    EXPECT_NE(std::find(host.messages.begin(), host.messages.end(), c.readout),
+              host.messages.end());
     EXPECT_TRUE(host.shown("Line :   300   Sample :   400"));
   }
 }
