@@ -173,6 +173,10 @@ inline constexpr HelpLine kCursor[] = {
     {"Move the cursor with the mouse or the keypad;"},
     {"'-' and '+' change the step size;"},
     {"'.' or carriage return to end."},
+    {"Then shows the image line and sample under the cross, the image's"},
+    {"value there as stored (a DN, with its sign, or a real), and the"},
+    {"physical value where the label scales it (FITS BSCALE and BZERO,"},
+    {"SCALING_FACTOR and OFFSET)."},
 };
 
 inline constexpr HelpLine kProfile[] = {
