@@ -74,8 +74,8 @@ inline constexpr HelpLine kDisplay[] = {
     {"                of any image; SET DNLOW DNHIGH sets them by hand"},
     {"NL NS           number of lines and samples to display"},
     {"SL SS           starting line and sample of the image"},
-    {"LEFT RIGHT      place the image at the left or right of the screen"},
-    {"UP DOWN         place the image at the top or bottom of the screen"},
+    {"LEFT RIGHT n    move the last window n samples left or right"},
+    {"UP DOWN n       move it n lines up or down (default a screen)"},
     {"DSL DSS         screen line and sample of the upper left corner"},
     {"FLIp            show the image upside down"},
     {"SOUrce          display the full resolution source of a browse image"},
@@ -92,6 +92,7 @@ inline constexpr HelpLine kSet[] = {
     {"BROwse fname    name of the browse command file"},
     {"SELect fname    name of the file of selected images"},
     {"PALette dir     directory of the palette files"},
+    {"BUFfers dir     directory of the image buffer files"},
     {"NS = n          sets the number of samples/line for display"},
     {"SWAP            swaps bytes when reading the image (>8 bits)"},
     {"UNSWAP          resets SWAP, so bytes aren't swapped"},
@@ -126,8 +127,8 @@ inline constexpr HelpLine kHistogram[] = {
     {"NL NS           number of lines and samples to count"},
     {"SL SS           starting line and sample"},
     {"CENter          count the part of the image on the screen"},
-    {"ORR             ORR chart style"},
-    {"ZEL             ZEL chart style"},
+    {"ORR             take the histogram stored in an 800 x 800 Orrin image"},
+    {"ZEL             the same for a 1204 x 1056 Zelmar image"},
     {"COL             colour the bars with their levels"},
 };
 
@@ -285,12 +286,14 @@ inline constexpr HelpLine kSerial[] = {
     {"COM n           port number"},
     {"BAUd n          speed"},
     {"COMmand 'string' text to send"},
+    {"No serial port is driven here: SERial answers Not implemented yet."},
 };
 
 inline constexpr HelpLine kPrint[] = {
     {"PRInt takes the following keywords:"},
     {" "},
     {"TEK4693         Tektronix 4693DX driver"},
+    {"No printer is driven here: PRInt answers Not implemented yet."},
 };
 
 inline constexpr HelpLine kNegative[] = {{"NEGative takes no parameters."}};
@@ -330,7 +333,7 @@ inline constexpr HelpLine kLog[] = {
     {"LOG takes the following keywords:"},
     {" "},
     {"ON              start the log in VANTIX.LOG"},
-    {"FILe name       start the log in the named file"},
+    {"OPEn name       start the log in the named file"},
     {"OFF             stop the log"},
     {"CLOse           stop the log"},
 };
@@ -339,7 +342,8 @@ inline constexpr HelpLine kPerspective[] = {
     {"PERspective takes the following keywords:"},
     {" "},
     {"SL n            starting line"},
-    {"SCR             work on the whole screen"},
+    {"MIN n MAX n     value range of every curve (default each line's own)"},
+    {"SCR             take the levels shown on the screen, not the image"},
 };
 
 inline constexpr HelpLine kCopy[] = {
