@@ -7,6 +7,7 @@
 #include "command/keywords.h"
 #include "command/shutdown.h"
 #include "command/startup.h"
+#include "display/display_gesture.h"
 #include "display/text_drawing.h"
 #include "platform/paths.h"
 #include "support/stops.h"
@@ -25,7 +26,13 @@ bool batch_only_line(const std::string& line) {
 std::string read_graphics_command(Program& p) {
   p.batch.abort_request = false;
   p.messages.print_on(MessageLine::kBottom, "Command: ");
-  std::string line = p.messages.read_line(kCommandLineMax, &p.state.command_history);
+  // The wheel and a drag over the picture are typed as the DISPLAY they mean.
+  const GestureLines display_lines = [&p](const PointerGesture& gesture) {
+    if (!p.units.image_open) return std::string();
+    return display_line_for(gesture, p.view, p.device.lines(), p.device.samples());
+  };
+  std::string line =
+      p.messages.read_line(kCommandLineMax, &p.state.command_history, &display_lines);
   int width = measure_string("Command: " + line + " ", p.device.text_sizes().normal);
   erase_text_area(p.device, p.device.lines() - 5, 1, p.device.text_sizes().normal, width, 0);
   if (!line.empty()) p.state.command_history.push_back(line);
@@ -73,6 +80,7 @@ void execute_command_line(Program& p, const std::string& line) {
   } else {
     command_table()[static_cast<std::size_t>(slot - 1)].handler(p);
   }
+  p.host.name_open_file(p.units.image_open ? p.units.current_file : std::string());
 }
 
 int run_one_cycle(Program& p) {

@@ -44,8 +44,13 @@ std::optional<KeyPress> wait_for_mouse_or_key(Device& device, Host& host, Screen
   for (;;) {
     MouseReading reading = host.read_mouse();
     if (reading.motion_samples != 0 || reading.motion_lines != 0) {
-      point.sample += reading.motion_samples;
-      point.line += reading.motion_lines;
+      // A pointer whose place is known puts the cross under it.
+      if (reading.pointer) {
+        point = *reading.pointer;
+      } else {
+        point.sample += reading.motion_samples;
+        point.line += reading.motion_lines;
+      }
       clamp_to_screen(device, point);
       return std::nullopt;
     }

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/host.h"
 #include "platform/key_press.h"
 
 namespace vx {
 
 class Device;
-class Host;
 class MessageOutput;
 
 struct Cursor {
@@ -25,10 +25,7 @@ struct Cursor {
   std::array<std::uint8_t, kSize * kSize> saved{};
 };
 
-struct ScreenPoint {
-  int line = 1;
-  int sample = 1;
-};
+using ScreenPoint = ScreenPixel;
 
 // Shown while a command waits for the user to place the cursor.
 inline constexpr char kCursorInstructions[] =

@@ -1,5 +1,7 @@
 // Typed lines echoed at the message position, with recall of earlier lines.
 
+#include <optional>
+
 #include "display/device.h"
 #include "display/message_output.h"
 #include "display/text_drawing.h"
@@ -37,7 +39,29 @@ struct MessageOutput::Recall {
   }
 };
 
-std::string MessageOutput::read_line(std::size_t max_chars, std::vector<std::string>* history) {
+namespace {
+
+// Gestures are wanted while the line is read, and never after it.
+class GestureWatch {
+ public:
+  GestureWatch(Host& host, bool wanted) : host_(host), wanted_(wanted) {
+    if (wanted_) host_.want_gestures(true);
+  }
+  GestureWatch(const GestureWatch&) = delete;
+  GestureWatch& operator=(const GestureWatch&) = delete;
+  ~GestureWatch() {
+    if (wanted_) host_.want_gestures(false);
+  }
+
+ private:
+  Host& host_;
+  bool wanted_;
+};
+
+}  // namespace
+
+std::string MessageOutput::read_line(std::size_t max_chars, std::vector<std::string>* history,
+                                     const GestureLines* gesture_lines) {
   if (!device_.graphics_active()) {
     std::string line = host_.read_console_line();
     if (line.size() > max_chars) line.resize(max_chars);
@@ -46,9 +70,19 @@ std::string MessageOutput::read_line(std::size_t max_chars, std::vector<std::str
   const int start_sample = sample_;
   Recall recall{history, history != nullptr ? history->size() : 0, {}};
   std::string buffer;
+  const GestureWatch watch(host_, gesture_lines != nullptr);
   for (;;) {
     erase_text_area(device_, line_, sample_, normal_size(), kEchoEraseWidth, 0);
     const KeyPress key = wait_for_key();
+    if (key == KeyPress{keys::kGesture, true}) {
+      // A line half typed is the user's; the gesture does not replace it.
+      std::optional<PointerGesture> gesture = host_.take_gesture();
+      if (!gesture || !buffer.empty() || gesture_lines == nullptr) continue;
+      std::string typed = (*gesture_lines)(*gesture);
+      if (typed.empty()) continue;
+      replace_echo(buffer, typed.substr(0, max_chars), start_sample);
+      break;
+    }
     if (key.extended) {
       if (const std::string* shown = recall.step(key.code, buffer))
         replace_echo(buffer, shown->substr(0, max_chars), start_sample);

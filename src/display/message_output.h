@@ -5,16 +5,20 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/key_press.h"
 
 namespace vx {
 
 class Device;
-class Host;
+
+// The command line a pointer gesture stands for; empty when it stands for none.
+using GestureLines = std::function<std::string(const PointerGesture&)>;
 
 enum class MessageLine { kTop = 0, kSecondToLast = 1, kBottom = 2 };
 
@@ -33,9 +37,12 @@ class MessageOutput {
   [[nodiscard]] const std::string& last_error() const { return last_error_; }
   void print_at_position(std::string_view text);  // at the message position
   // Reads a typed line with echo at the message position, at most max_chars.
-  // With a history, Up and Down recall earlier lines as a shell does.
+  // With a history, Up and Down recall earlier lines as a shell does. With
+  // gesture lines, a pointer gesture made while nothing is typed yet types
+  // the line they give for it and enters it.
   [[nodiscard]] std::string read_line(std::size_t max_chars,
-                                      std::vector<std::string>* history = nullptr);
+                                      std::vector<std::string>* history = nullptr,
+                                      const GestureLines* gesture_lines = nullptr);
 
   // Shows the screen and waits for one key (both codes of an extended key).
   [[nodiscard]] KeyPress wait_for_key();

@@ -28,11 +28,31 @@ struct Frame {
   const PaletteColours* palette = nullptr;
 };
 
+// A pixel of the emulated screen, lines and samples counted from 1.
+struct ScreenPixel {
+  int line = 1;
+  int sample = 1;
+  friend bool operator==(const ScreenPixel&, const ScreenPixel&) = default;
+};
+
 struct MouseReading {
   int motion_samples = 0;  // since the last reading, in screen pixels
   int motion_lines = 0;
   bool left = false;
   bool right = false;
+  // The screen pixel under the pointer after the motion, when the front end
+  // knows where the pointer is (a window does; relative devices do not).
+  std::optional<ScreenPixel> pointer;
+};
+
+// What the pointer did over the screen while the command prompt waited.
+struct PointerGesture {
+  enum class Kind { kWheel, kDrag };
+  Kind kind = Kind::kWheel;
+  int wheel_steps = 0;  // away from the user (zoom in) positive
+  ScreenPixel from;     // the wheel's pixel, or where the drag began
+  ScreenPixel to;       // where the drag ended (the wheel's pixel again)
+  friend bool operator==(const PointerGesture&, const PointerGesture&) = default;
 };
 
 // DOS key codes: ASCII, or 0 followed by the scan code of an extended key.
@@ -55,6 +75,8 @@ inline constexpr int kInsert = 82;
 inline constexpr int kDelete = 83;
 inline constexpr int kCtrlLeft = 115;
 inline constexpr int kCtrlRight = 116;
+// Not a key: a pointer gesture waits (take_gesture). No keyboard sends it.
+inline constexpr int kGesture = 240;
 }  // namespace keys
 
 class Host {
@@ -84,6 +106,14 @@ class Host {
   // Mouse.
   [[nodiscard]] virtual bool mouse_present() = 0;
   [[nodiscard]] virtual MouseReading read_mouse() = 0;
+  // Pointer gestures are reported only while wanted (the command prompt
+  // waits): one waiting reads as the keys kExtended, kGesture once no typed
+  // key is left. Not wanted, the front end drops any it held.
+  virtual void want_gestures(bool) {}
+  [[nodiscard]] virtual std::optional<PointerGesture> take_gesture() { return std::nullopt; }
+
+  // The image the program has open (empty when none), for a window's title.
+  virtual void name_open_file(std::string_view) {}
 
   // Time: a monotonic clock, and a wait that sleeps (keeping a window alive).
   [[nodiscard]] virtual std::int64_t clock_us() = 0;

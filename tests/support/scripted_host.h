@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,26 @@ class ScriptedHost : public Host {
     waiting_keys_.push_back({key, after_polls});
   }
   void move_mouse(int samples, int lines, bool left = false, bool right = false) {
-    mouse_.push_back({samples, lines, left, right});
+    mouse_.push_back({samples, lines, left, right, std::nullopt});
   }
+  // A pointer whose place on the screen is known, as a window's: moved by
+  // the given motion to that pixel.
+  void move_pointer(int samples, int lines, ScreenPixel to) {
+    mouse_.push_back({samples, lines, false, false, to});
+  }
+  // Gestures read at the command prompt, each as the gesture key.
+  void make_gesture(const PointerGesture& gesture) {
+    gestures_.push_back(gesture);
+    push_extended(keys::kGesture);
+  }
+  std::optional<PointerGesture> take_gesture() override {
+    if (gestures_.empty()) return std::nullopt;
+    PointerGesture gesture = gestures_.front();
+    gestures_.pop_front();
+    return gesture;
+  }
+  void want_gestures(bool wanted) override { gestures_wanted.push_back(wanted); }
+  void name_open_file(std::string_view file) override { open_file_name = file; }
 
   bool key_waiting() override {
     if (waiting_keys_.empty()) return false;
@@ -95,6 +114,8 @@ class ScriptedHost : public Host {
   bool graphics = false;
   int presents = 0;
   int bells = 0;
+  std::vector<bool> gestures_wanted;  // each change, in order
+  std::string open_file_name;
 
  private:
   std::deque<int> keys_;
@@ -104,6 +125,7 @@ class ScriptedHost : public Host {
   };
   std::deque<WaitingKey> waiting_keys_;
   std::deque<MouseReading> mouse_;
+  std::deque<PointerGesture> gestures_;
   std::int64_t now_us_ = 0;
 };
 

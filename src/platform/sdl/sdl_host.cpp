@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/interrupt.h"
 #include "platform/kept_frame.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/screen_placement.h"
 #include "platform/sdl/text_console.h"
 #include "platform/terminal_bell.h"
 #include "support/stops.h"
@@ -46,19 +49,19 @@ std::uint16_t keypad_modifiers(const SDL_Keysym& keysym) {
   return static_cast<std::uint16_t>(digit_follows ? keysym.mod | KMOD_NUM : keysym.mod & ~KMOD_NUM);
 }
 
-// Where a frame lands in the window: the largest whole multiple that fits,
-// centred; a screen larger than the window is shrunk to fit instead.
-SDL_Rect fit_rectangle(int frame_width, int frame_height, int out_width, int out_height) {
-  int factor = std::min(out_width / frame_width, out_height / frame_height);
-  int width = frame_width * factor;
-  int height = frame_height * factor;
-  if (factor < 1) {
-    double shrink = std::min(static_cast<double>(out_width) / frame_width,
-                             static_cast<double>(out_height) / frame_height);
-    width = std::max(1, static_cast<int>(frame_width * shrink));
-    height = std::max(1, static_cast<int>(frame_height * shrink));
-  }
-  return SDL_Rect{(out_width - width) / 2, (out_height - height) / 2, width, height};
+constexpr char kProgramTitle[] = "VANTIX 7.7";
+
+// The program, and the open image by its name without the directory.
+std::string window_title(std::string_view file) {
+  std::size_t slash = file.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+  if (name.empty()) return kProgramTitle;
+  return std::string(kProgramTitle) + " - " + std::string(name);
+}
+
+// The wheel turned away from the user, whichever way the device counts.
+int wheel_steps_away(const SDL_MouseWheelEvent& wheel) {
+  return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
 }
 
 class SdlHost final : public Host {
@@ -74,6 +77,9 @@ class SdlHost final : public Host {
   [[nodiscard]] int read_key() override;
   [[nodiscard]] bool mouse_present() override { return true; }
   [[nodiscard]] MouseReading read_mouse() override;
+  void want_gestures(bool wanted) override;
+  [[nodiscard]] std::optional<PointerGesture> take_gesture() override;
+  void name_open_file(std::string_view file) override;
   [[nodiscard]] std::int64_t clock_us() override { return monotonic_clock_us(); }
   void wait_ms(int delay_ms) override;
   void present(const Frame& frame, bool force = false) override;
@@ -91,6 +97,10 @@ class SdlHost final : public Host {
   }
   void pump_events();
   void handle(const SDL_Event& event);
+  void handle_button(const SDL_MouseButtonEvent& button);
+  void add_wheel_steps(int steps);
+  // The screen pixel under a point given in window coordinates.
+  [[nodiscard]] ScreenPixel pixel_at(int window_x, int window_y) const;
   // Sleeps until an event comes or the timeout passes, then takes all events.
   void wait_for_events(int timeout_ms);
   // Shows the screen now, or marks it to be shown once a frame interval passed.
@@ -120,12 +130,18 @@ class SdlHost final : public Host {
 
   std::deque<int> keys_;
   bool closed_ = false;
-  double mouse_x_ = 0;  // window pixels moved and not yet read
-  double mouse_y_ = 0;
-  double samples_per_window_pixel_ = 1;
+  ScreenPlacement placement_;
+  int pointer_x_ = 0;  // in window coordinates, once the pointer was seen
+  int pointer_y_ = 0;
+  bool pointer_seen_ = false;
+  ScreenPixel pointer_read_;   // where the last reading left the pointer
   bool left_pressed_ = false;  // since the last reading
   bool right_pressed_ = false;
   std::int64_t last_mouse_read_us_ = 0;
+
+  bool gestures_wanted_ = false;
+  std::deque<PointerGesture> gestures_;
+  std::optional<ScreenPixel> drag_from_;  // the left button went down there
 };
 
 SdlHost::~SdlHost() {
@@ -152,7 +168,7 @@ std::string SdlHost::open() {
     width *= 2;
     height *= 2;
   }
-  window_.reset(SDL_CreateWindow("VANTIX 7.7", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_.reset(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) return SDL_GetError();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -190,20 +206,70 @@ void SdlHost::handle(const SDL_Event& event) {
       for (int code : dos_keys_for_text(event.text.text)) keys_.push_back(code);
       break;
     case SDL_MOUSEMOTION:
-      // Moving the pointer to the window, or clicking it, between commands
-      // must not move the next cursor or end it.
-      if (!mouse_in_use()) break;
-      mouse_x_ += event.motion.xrel;
-      mouse_y_ += event.motion.yrel;
+      pointer_x_ = event.motion.x;
+      pointer_y_ = event.motion.y;
+      pointer_seen_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (!mouse_in_use()) break;
-      if (event.button.button == SDL_BUTTON_LEFT) left_pressed_ = true;
-      if (event.button.button == SDL_BUTTON_RIGHT) right_pressed_ = true;
+    case SDL_MOUSEBUTTONUP:
+      handle_button(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (gestures_wanted_) add_wheel_steps(wheel_steps_away(event.wheel));
       break;
     default:
       break;
   }
+}
+
+void SdlHost::handle_button(const SDL_MouseButtonEvent& button) {
+  pointer_x_ = button.x;
+  pointer_y_ = button.y;
+  pointer_seen_ = true;
+  const bool left = button.button == SDL_BUTTON_LEFT;
+  if (gestures_wanted_ && left) {
+    const ScreenPixel pixel = pixel_at(button.x, button.y);
+    if (button.state == SDL_PRESSED) {
+      drag_from_ = pixel;
+    } else if (drag_from_ && *drag_from_ != pixel) {
+      gestures_.push_back({PointerGesture::Kind::kDrag, 0, *drag_from_, pixel});
+      drag_from_.reset();
+    }
+    return;
+  }
+  // Clicking the window between commands must not end the next cursor.
+  if (button.state != SDL_PRESSED || !mouse_in_use()) return;
+  if (left) left_pressed_ = true;
+  if (button.button == SDL_BUTTON_RIGHT) right_pressed_ = true;
+}
+
+// Steps in quick succession at one place make one gesture, so one display.
+void SdlHost::add_wheel_steps(int steps) {
+  if (steps == 0) return;
+  const ScreenPixel pixel = pixel_at(pointer_x_, pointer_y_);
+  if (!gestures_.empty() && gestures_.back().kind == PointerGesture::Kind::kWheel &&
+      gestures_.back().from == pixel) {
+    gestures_.back().wheel_steps += steps;
+    return;
+  }
+  gestures_.push_back({PointerGesture::Kind::kWheel, steps, pixel, pixel});
+}
+
+ScreenPixel SdlHost::pixel_at(int window_x, int window_y) const {
+  int window_width = 0;
+  int window_height = 0;
+  int out_width = 0;
+  int out_height = 0;
+  SDL_GetWindowSize(window_.get(), &window_width, &window_height);
+  SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
+  // A high-density display has more output pixels than window coordinates.
+  const int x = window_width > 0
+                    ? static_cast<int>(std::int64_t{window_x} * out_width / window_width)
+                    : window_x;
+  const int y = window_height > 0
+                    ? static_cast<int>(std::int64_t{window_y} * out_height / window_height)
+                    : window_y;
+  return pixel_under(placement_, x, y);
 }
 
 void SdlHost::pump_events() {
@@ -231,6 +297,10 @@ bool SdlHost::key_waiting() {
 int SdlHost::read_key() {
   for (;;) {
     check_stops();
+    if (keys_.empty() && gestures_wanted_ && !gestures_.empty()) {
+      keys_.push_back(keys::kExtended);
+      keys_.push_back(keys::kGesture);
+    }
     if (!keys_.empty()) {
       int key = keys_.front();
       keys_.pop_front();
@@ -242,13 +312,20 @@ int SdlHost::read_key() {
 }
 
 MouseReading SdlHost::read_mouse() {
+  const bool in_use = mouse_in_use();
   pump_events();
   MouseReading reading;
-  reading.motion_samples = static_cast<int>(mouse_x_ * samples_per_window_pixel_);
-  reading.motion_lines = static_cast<int>(mouse_y_ * samples_per_window_pixel_);
-  // What does not make a whole screen pixel yet counts towards the next reading.
-  mouse_x_ -= reading.motion_samples / samples_per_window_pixel_;
-  mouse_y_ -= reading.motion_lines / samples_per_window_pixel_;
+  if (pointer_seen_) {
+    // Moving the pointer between commands must not move the next cursor:
+    // the first reading only notes where the pointer is.
+    const ScreenPixel pixel = pixel_at(pointer_x_, pointer_y_);
+    if (in_use && pixel != pointer_read_) {
+      reading.motion_samples = pixel.sample - pointer_read_.sample;
+      reading.motion_lines = pixel.line - pointer_read_.line;
+      reading.pointer = pixel;
+    }
+    pointer_read_ = pixel;
+  }
   // A click quicker than the readings still counts once.
   std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
   reading.left = (buttons & SDL_BUTTON_LMASK) != 0 || left_pressed_;
@@ -257,6 +334,25 @@ MouseReading SdlHost::read_mouse() {
   right_pressed_ = false;
   last_mouse_read_us_ = monotonic_clock_us();
   return reading;
+}
+
+void SdlHost::want_gestures(bool wanted) {
+  gestures_wanted_ = wanted;
+  if (wanted) return;
+  gestures_.clear();
+  drag_from_.reset();
+}
+
+std::optional<PointerGesture> SdlHost::take_gesture() {
+  if (gestures_.empty()) return std::nullopt;
+  PointerGesture gesture = gestures_.front();
+  gestures_.pop_front();
+  return gesture;
+}
+
+void SdlHost::name_open_file(std::string_view file) {
+  const std::string title = window_title(file);
+  if (title != SDL_GetWindowTitle(window_.get())) SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 void SdlHost::wait_ms(int delay_ms) {
@@ -343,16 +439,12 @@ void SdlHost::draw(const Frame& frame) {
     int out_width = 0;
     int out_height = 0;
     SDL_GetRendererOutputSize(renderer, &out_width, &out_height);
-    SDL_Rect target = fit_rectangle(frame.width, frame.height, out_width, out_height);
-    int window_width = 0;
-    SDL_GetWindowSize(window_.get(), &window_width, nullptr);
-    if (window_width > 0 && target.w > 0) {
-      samples_per_window_pixel_ = static_cast<double>(frame.width) * out_width /
-                                  (static_cast<double>(target.w) * window_width);
-    }
-    // Shrunk pixel for pixel, the one-pixel strokes of text would drop out.
+    placement_ = place_screen(frame.width, frame.height, out_width, out_height);
+    const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
+    // Enlarged, pixels stay crisp squares; shrunk pixel for pixel, the
+    // one-pixel strokes of text would drop out, so shrinking smooths.
     SDL_SetTextureScaleMode(texture_.get(),
-                            target.w < frame.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                            placement_.enlarged() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
   }
   SDL_RenderPresent(renderer);
