@@ -117,6 +117,23 @@ TEST(Cursor, MouseMovesAndLeftButtonEnds) {
   EXPECT_EQ(point.sample, 1);
 }
 
+TEST(Cursor, CrossGoesUnderAPointerWhosePlaceIsKnownAndKeysStillMoveIt) {
+  ScreenFixture f;  // 640 x 480
+  f.host.mouse_is_present = true;
+  f.host.move_pointer(-3, 7, {100, 200});  // the place counts, not the motion
+  f.host.press_during_drawing('6');
+  f.host.move_pointer(0, 0, {});  // no motion: the key's move stands
+  f.host.press_during_drawing('3');
+  f.host.press_during_drawing('.');
+  ScreenPoint point = interactive_cursor(f.p.device, f.host, f.p.messages, f.p.cursor, true);
+  EXPECT_EQ(point, (ScreenPoint{116, 232}));
+
+  f.host.move_pointer(40, -9, {900, -3});  // past the screen: its edge
+  f.host.press_during_drawing('.');
+  point = interactive_cursor(f.p.device, f.host, f.p.messages, f.p.cursor, true);
+  EXPECT_EQ(point, (ScreenPoint{480, 1}));
+}
+
 TEST(CursorCommand, ScreenToImageAfterZoomAndSubsample) {
   struct Case {
     const char* what;
