@@ -81,6 +81,12 @@ inline constexpr HelpLine kDisplay[] = {
     {"SOUrce          display the full resolution source of a browse image"},
     {"                (Venus radar mosaics, Viking mosaicked maps)"},
     {"NOPrompt        wait for a key after drawing"},
+    {"", kAt200},
+    {" "},
+    {"In the window the mouse wheel at the prompt zooms about the"},
+    {"pointer and a left-button drag pans; each is typed as the"},
+    {"DISPLAY line (ZOOM or SUB, SL, SS) that does it, so LOG"},
+    {"keeps it and a replayed log does it again."},
 };
 
 inline constexpr HelpLine kErase[] = {{"ERAse takes no parameters."}};
