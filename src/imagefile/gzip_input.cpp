@@ -8,14 +8,22 @@
 #include <array>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "imagefile/gzip_output_count.h"
 #include "imagefile/record_unit.h"
+#include "platform/usable_memory.h"
 
 namespace vx {
 namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+// Deflate makes at most 1032 bytes of one (a copy of 258 bytes in two bits).
+constexpr std::uint64_t kMostInflatedPerByte = 1032;
+// Image files inflate to a few times their packed size; a file said to hold
+// far more is mostly one byte repeated, whose few codes are quick to count.
+constexpr std::uint64_t kSuspectRatio = 64;
 
 std::string damaged(std::string_view name) {
   return "Damaged compressed file : " + std::string(name);
@@ -39,23 +47,42 @@ bool write_all(int descriptor, const unsigned char* bytes, std::size_t count) {
   return true;
 }
 
+// Whether the stream is worth counting before it is inflated: it could hold
+// more than the limit, and its last four bytes say it may. They are the last
+// member's size modulo 2^32 when the file ends in a trailer (zeros there are
+// padding, or a multiple of 4 GiB); only the count decides.
+bool worth_counting(std::FILE* compressed, std::uint64_t limit) {
+  std::array<std::uint8_t, 4> tail{};
+  if (::fseeko(compressed, 0, SEEK_END) != 0) return false;
+  off_t size = ::ftello(compressed);
+  if (size < static_cast<off_t>(tail.size()) ||
+      static_cast<std::uint64_t>(size) <= limit / kMostInflatedPerByte ||
+      ::fseeko(compressed, size - static_cast<off_t>(tail.size()), SEEK_SET) != 0 ||
+      std::fread(tail.data(), 1, tail.size(), compressed) != tail.size())
+    return false;
+  std::uint64_t declared = 0;
+  for (auto byte = tail.rbegin(); byte != tail.rend(); ++byte) declared = declared << 8 | *byte;
+  return declared > limit || declared == 0 ||
+         declared / static_cast<std::uint64_t>(size) >= kSuspectRatio;
+}
+
 }  // namespace
 
 bool starts_with_gzip_signature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-std::uint64_t gzip_output_limit() {
-  long pages = ::sysconf(_SC_PHYS_PAGES);
-  long page_bytes = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_bytes <= 0) return std::uint64_t{1} << 30;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_bytes) / 4;
-}
+std::uint64_t gzip_output_limit() { return usable_memory_bytes() / 4; }
 
 GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std::uint64_t limit) {
   GunzipResult result;
-  // The trailer's size cannot be trusted (a file cut short ends in any bytes),
-  // so the bound is checked as the bytes come out.
+  // A file whose codes add up to more than the bound is refused before a byte
+  // is inflated; the bound is also checked as the bytes come out, for the
+  // files the count leaves in doubt.
+  if (worth_counting(compressed, limit)) {
+    std::optional<std::uint64_t> counted = count_gzip_output(compressed, limit);
+    if (counted && *counted > limit) return {nullptr, too_large(name)};
+  }
   if (::fseeko(compressed, 0, SEEK_SET) != 0) return {nullptr, damaged(name)};
   int descriptor = ::memfd_create("vantix-gunzip", MFD_CLOEXEC);
   OwnedFile memory(descriptor >= 0 ? ::fdopen(descriptor, "w+b") : nullptr);
@@ -92,7 +119,7 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
     if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) || stuck)
       return {nullptr, damaged(name)};
     written += produced;
-    if (written > limit) return {nullptr, too_large(name)};
+    if (written > limit) return {nullptr, too_large(name), written};
     if (!write_all(::fileno(memory.get()), out.data(), produced))
       return {nullptr, "Not enough memory to uncompress file : " + std::string(name)};
     member_ended = status == Z_STREAM_END;
@@ -101,6 +128,7 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
   if (!member_ended || std::ferror(compressed)) return {nullptr, damaged(name)};
   if (::lseek(::fileno(memory.get()), 0, SEEK_SET) != 0) return {nullptr, damaged(name)};
   result.file = std::move(memory);
+  result.inflated_bytes = written;
   return result;
 }
 

@@ -15,13 +15,14 @@ using Bytes = std::vector<std::uint8_t>;
 struct Unpacked {
   Bytes bytes;
   std::string message;
+  std::uint64_t inflated_bytes = 0;
 };
 
 Unpacked unpack(const testing::ScratchDirectory& dir, const Bytes& file, std::uint64_t limit) {
   std::string path = dir.write("IN.GZ", file);
   OwnedFile in(std::fopen(path.c_str(), "rb"));
   GunzipResult result = gunzip_to_memory(in.get(), "IN.GZ", limit);
-  Unpacked out{{}, result.message};
+  Unpacked out{{}, result.message, result.inflated_bytes};
   if (result.file) {
     int c = 0;
     while ((c = std::fgetc(result.file.get())) != EOF)
@@ -71,6 +72,53 @@ TEST(GzipInput, OutputBeyondTheBoundIsRefused) {
   Bytes bomb = testing::gzipped(Bytes(16 << 20, 0));
   ASSERT_LT(bomb.size(), 30000u);
   EXPECT_EQ(unpack(dir, bomb, 1 << 20).message, "Uncompressed file too large for memory : IN.GZ");
+}
+
+Bytes joined(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// Files that would inflate past the bound are refused before a byte is
+// inflated when their codes can be counted; when the tail of the file gives
+// no hint, inflating stops at the bound. Files within it open, whatever
+// their last bytes say.
+TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
+  testing::ScratchDirectory dir;
+  constexpr std::uint64_t kLimit = 1 << 20;
+  const Bytes bomb = testing::gzipped(Bytes(16 << 20, 0));
+  Bytes image(kLimit / 2);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = testing::pattern_byte(i);
+  Bytes noise(4096);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * i >> 3);
+  const Bytes packed_image = testing::gzipped(image);
+  const Bytes blank = testing::gzipped(Bytes(kLimit - 1, 0));
+  const std::string too_large = "Uncompressed file too large for memory : IN.GZ";
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::string message;
+    bool inflated;  // bytes were inflated before the answer
+  };
+  const Case cases[] = {
+      {"one member", bomb, too_large, false},
+      {"zeros after it", joined(bomb, Bytes(512, 0)), too_large, false},
+      {"the last of two members", joined(packed_image, bomb), too_large, false},
+      {"a small member after it", joined(bomb, testing::gzipped(noise)), too_large, true},
+      {"just within the bound", blank, "", true},
+      {"a tail that claims gigabytes", joined(packed_image, {0x01, 0xFF, 0xFF, 0xFF, 0x7F}), "",
+       true},
+  };
+  for (const Case& c : cases) {
+    Unpacked got = unpack(dir, c.file, kLimit);
+    EXPECT_EQ(got.message, c.message) << c.what;
+    if (c.inflated) {
+      EXPECT_GT(got.inflated_bytes, 0u) << c.what;
+    } else {
+      EXPECT_EQ(got.inflated_bytes, 0u) << c.what;
+    }
+  }
+  EXPECT_EQ(unpack(dir, blank, kLimit).bytes, Bytes(kLimit - 1, 0));
 }
 
 }  // namespace

@@ -87,13 +87,16 @@ inline std::vector<std::uint8_t> text_bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-// The bytes as one gzip member, written through zlib.
-inline std::vector<std::uint8_t> gzipped(const std::vector<std::uint8_t>& bytes) {
+// The bytes as one gzip member, written through zlib at the given level and
+// strategy, with the header fields given (none by default).
+inline std::vector<std::uint8_t> gzipped(const std::vector<std::uint8_t>& bytes,
+                                         int level = Z_BEST_COMPRESSION,
+                                         int strategy = Z_DEFAULT_STRATEGY,
+                                         gz_header* header = nullptr) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
-                   Z_DEFAULT_STRATEGY) != Z_OK)
-    return {};
-  std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()));
+  if (deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 9, strategy) != Z_OK) return {};
+  std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()) + 4096);
+  if (header != nullptr && deflateSetHeader(&stream, header) != Z_OK) out.clear();
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
   stream.next_out = out.data();
