@@ -40,10 +40,12 @@ inline Bytes samples_of(const std::vector<std::int64_t>& values, int bits, Order
 inline std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A keyword label in one 512-byte record, the image from the second record
-// on; an empty sample type leaves SAMPLE_TYPE out.
+// on; an empty sample type leaves SAMPLE_TYPE out. Extra lines go into the
+// image object.
 inline std::string keyword_file(int lines, int samples, int bits, const std::string& sample_type,
-                                const Bytes& image) {
-  std::string type_line = sample_type.empty() ? "" : "  SAMPLE_TYPE = " + sample_type + "\r\n";
+                                const Bytes& image, const std::string& extra = "") {
+  std::string type_line =
+      (sample_type.empty() ? "" : "  SAMPLE_TYPE = " + sample_type + "\r\n") + extra;
   std::string label =
       "PDS_VERSION_ID = PDS3\r\nRECORD_TYPE = FIXED_LENGTH\r\nRECORD_BYTES = 512\r\n"
       "LABEL_RECORDS = 1\r\n^IMAGE = 2\r\nOBJECT = IMAGE\r\n  LINES = " +

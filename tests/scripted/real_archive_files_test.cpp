@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curve.h"
+#include "analysis/plot_axes.h"
 #include "imagefile/image_fixtures.h"
 #include "scripted/archive_session.h"
 
@@ -196,6 +198,41 @@ TEST(RealArchiveFiles, GzipFilesShowAsTheFilesTheyHold) {
     EXPECT_TRUE(s.host.shown("Damaged compressed file : CUT.GZ")) << s.messages();
     EXPECT_FALSE(s.program.units.image_open);
   }
+}
+
+// A spectrum as archives write it: rows of wavelength and flux, 32-bit
+// integers most significant byte first, the column list without quotes.
+TEST(RealArchiveFiles, UnquotedSpectralTablePlotsFluxAgainstWavelength) {
+  const std::vector<std::int32_t> wavelengths = {400, 460, 520, 580, 640, 700};
+  const std::vector<std::int32_t> fluxes = {70000, 74000, 71000, 75000, 72000, 73000};
+  std::vector<std::int64_t> rows;
+  for (std::size_t i = 0; i < wavelengths.size(); ++i) {
+    rows.push_back(wavelengths[i]);
+    rows.push_back(fluxes[i]);
+  }
+  Session s;
+  s.open("SPECTRUM.TAB",
+         keyword_file(6, 2, 32, "", samples_of(rows, 32, Order::kBig),
+                      "  COLUMN_NAME = (WAVELENGTH, FLUX)\r\n  WAVELENGTH_UNIT = NANOMETER\r\n"));
+  ASSERT_TRUE(s.program.units.image_open) << s.messages();
+  EXPECT_EQ(s.program.units.descriptor.spectral_table_flag, 0);
+  s.run({"PLOT SYM \".\" MIN 64000 MAX 80000"});
+  // 460 nm and 74000 fall at sample 64 + 60 * 556 / 300, line 432 - 10000 * 384 / 16000;
+  // 520 nm and 71000 at sample 64 + 120 * 556 / 300, line 432 - 7000 * 384 / 16000.
+  EXPECT_EQ(s.program.device.read_pixel(192, 175), 255);
+  EXPECT_EQ(s.program.device.read_pixel(264, 286), 255);
+  // Box, wavelengths 400 and 700 under its ends, the unit, the flux range and
+  // every point: the plot of these values and nothing else.
+  testing::CommandSession drawn(testing::kVesa640);
+  Device& device = drawn.program.device;
+  const PlotFrame frame = line_plot_frame(device);
+  draw_plot_axes(device, frame, {{64000, 80000}, 400, 700, "NANOMETER"});
+  draw_table_curve(device, frame, wavelengths, fluxes, {400, 700}, {64000, 80000}, {255, "."});
+  // From above the top label down to the unit's line; the message lines follow.
+  for (int line = frame.top - 8; line <= frame.bottom + 30; ++line)
+    for (int sample = 0; sample < device.samples(); ++sample)
+      ASSERT_EQ(s.program.device.read_pixel(line, sample), device.read_pixel(line, sample))
+          << "line " << line << " sample " << sample;
 }
 
 // A one-line GIF of four pixels 0..3, with a global map of greys and, when
