@@ -51,9 +51,10 @@ std::uint16_t keypad_modifiers(const SDL_Keysym& keysym) {
 
 constexpr char kProgramTitle[] = "VANTIX 7.7";
 
-// The program, and the open image by its name without the directory.
+// The program, and the open image by its name without the directory (or
+// drive, for a name typed the DOS way).
 std::string window_title(std::string_view file) {
-  std::size_t slash = file.find_last_of('/');
+  std::size_t slash = file.find_last_of("/\\:");
   std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
   if (name.empty()) return kProgramTitle;
   return std::string(kProgramTitle) + " - " + std::string(name);
