@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vx {
 
@@ -26,12 +27,16 @@ std::int64_t next_level(std::int64_t level, bool in) {
   return level == 1 ? -2 : level - 1;
 }
 
+// More steps than this at once are as many as this.
+constexpr int kMostWheelSteps = 64;
+
 // Steps in turn, up to ZOOM 16 and down to the subsample that shows the whole
 // image; a factor already past a limit is not pushed further out.
 Magnification stepped(Magnification now, int steps, std::int64_t least_level) {
   std::int64_t level = now.level();
   const bool in = steps > 0;
-  for (int i = 0; i < std::abs(steps); ++i) {
+  const int count = std::abs(std::clamp(steps, -kMostWheelSteps, kMostWheelSteps));
+  for (int i = 0; i < count; ++i) {
     const std::int64_t next = next_level(level, in);
     if (in ? next > kMostWheelZoom : next < least_level) break;
     level = next;
@@ -55,6 +60,13 @@ struct AxisStart {
   friend bool operator==(const AxisStart&, const AxisStart&) = default;
 };
 
+// The whole number nearest to x, kept within a range no sum of two image or
+// screen positions leaves.
+std::int64_t nearest(double x) {
+  constexpr double kLimit = 4e18;
+  return std::llround(std::clamp(x, -kLimit, kLimit));
+}
+
 struct Axis {
   std::int64_t image_size = 0;
   std::int64_t screen_size = 0;
@@ -74,11 +86,13 @@ AxisStart moved_axis(const Axis& axis, Magnification old_factors, Magnification 
                         (from + 0.5 - static_cast<double>(axis.start.screen)) / old_scale;
   const std::int64_t whole = axis.image_size * factors.zoom / factors.subsample;
   if (whole <= axis.screen_size) {
-    const auto screen = std::llround(to + 0.5 - (anchor - 1) * scale);
+    const std::int64_t screen = nearest(to + 0.5 - (anchor - 1) * scale);
     return {1, std::clamp<std::int64_t>(screen, 1, axis.screen_size - whole + 1)};
   }
-  const std::int64_t visible = axis.screen_size * factors.subsample / factors.zoom;
-  const auto first = std::llround(anchor - (to + 0.5 - 1) / scale);
+  // A pixel enlarged past the screen still shows one line or sample.
+  const std::int64_t visible =
+      std::max<std::int64_t>(axis.screen_size * factors.subsample / factors.zoom, 1);
+  const std::int64_t first = nearest(anchor - (to + 0.5 - 1) / scale);
   return {
       std::clamp<std::int64_t>(first, 1, std::max<std::int64_t>(axis.image_size - visible + 1, 1)),
       1};
@@ -98,7 +112,9 @@ std::string display_line_for(const PointerGesture& gesture, const DisplayState& 
   if (view.image_lines < 1 || view.image_samples < 1 || view.screen.empty() || screen_lines < 1 ||
       screen_samples < 1)
     return {};
-  const Magnification old_factors{std::max(view.shown.zoom, 1), std::max(view.shown.subsample, 1)};
+  // A subsample above 1 leaves the zoom at 1, as the display did.
+  const Magnification old_factors = Magnification::of_level(
+      Magnification{std::max(view.shown.zoom, 1), std::max(view.shown.subsample, 1)}.level());
   Magnification factors = old_factors;
   if (gesture.kind == PointerGesture::Kind::kWheel) {
     factors = stepped(

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 namespace vx {
 namespace {
 
@@ -86,6 +90,33 @@ TEST(DisplayGesture, NothingShownOrNothingMovedGivesNoLine) {
   EXPECT_EQ(display_line_for(wheel(-1, {5, 5}), far_out, kScreenLines, kScreenSamples), "");
   EXPECT_EQ(display_line_for(wheel(1, {5, 5}), far_out, kScreenLines, kScreenSamples),
             "DISPLAY SUB 7 SL 1 SS 1");
+}
+
+TEST(DisplayGesture, ExtremeStatesGiveALineInsideTheImage) {
+  constexpr std::int32_t kMost = INT32_MAX;
+  constexpr std::int32_t kLeast = INT32_MIN;
+  const DisplayState states[] = {
+      shown(kMost, kMost, {kMost, kLeast, kMost, kMost, kMost, 1}, {kLeast, kMost, 1, 1, kMost, 1}),
+      shown(kMost, 3, {kLeast, kMost, 1, 1, 1, kMost}, {kMost, kLeast, 5, 5, 1, kMost}),
+      shown(7, kMost, {1, 1, 7, 7, kMost, kMost}, {1, 1, 1, 1, kMost, kMost}),
+  };
+  const PointerGesture gestures[] = {wheel(INT32_MIN, {1, 1}), wheel(INT32_MAX, {768, 1024}),
+                                     drag({1, 1}, {768, 1024}), drag({768, 1024}, {1, 1})};
+  for (const DisplayState& view : states)
+    for (const PointerGesture& gesture : gestures) {
+      const std::string line = display_line_for(gesture, view, kScreenLines, kScreenSamples);
+      if (line.empty()) continue;
+      long long first_line = 0;
+      long long first_sample = 0;
+      const std::size_t sl = line.find(" SL ");
+      ASSERT_NE(sl, std::string::npos) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + sl, " SL %lld SS %lld", &first_line, &first_sample), 2)
+          << line;
+      EXPECT_GE(first_line, 1) << line;
+      EXPECT_LE(first_line, view.image_lines) << line;
+      EXPECT_GE(first_sample, 1) << line;
+      EXPECT_LE(first_sample, view.image_samples) << line;
+    }
 }
 
 }  // namespace
