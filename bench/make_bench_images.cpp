@@ -1,7 +1,10 @@
 // Writes a test image for the benchmarks: LINES x SAMPLES samples of BITS (8
 // or 16, least significant byte first) behind an attached keyword label of one
 // record, and beside it an ENVI header (NAME.hdr) that lets other tools read
-// the same bytes. Usage: make_bench_images NAME LINES SAMPLES BITS
+// the same bytes. NOISE (0 to 8, default 0) adds that many bits of noise to
+// every sample, as a camera's images have, so that they compress as real ones
+// do. Usage: make_bench_images NAME LINES SAMPLES BITS [NOISE]
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,16 @@ std::uint32_t value_at(long line, long sample) {
   return (l / 4 + s / 3 + noise) & 0xFFF;
 }
 
+// Bits of noise that change from sample to sample and line to line.
+std::uint32_t noise_at(long line, long sample, int noise_bits) {
+  std::uint32_t h = static_cast<std::uint32_t>(line) * 2654435761u ^
+                    static_cast<std::uint32_t>(sample) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2654435761u;
+  h ^= h >> 13;
+  return h & ((1u << noise_bits) - 1);
+}
+
 bool write_all(std::FILE* file, const void* data, std::size_t size) {
   return std::fwrite(data, 1, size, file) == size;
 }
@@ -51,16 +64,20 @@ bool write_all(std::FILE* file, const void* data, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fputs("usage: make_bench_images NAME LINES SAMPLES BITS\n", stderr);
+  if (argc != 5 && argc != 6) {
+    std::fputs("usage: make_bench_images NAME LINES SAMPLES BITS [NOISE]\n", stderr);
     return 1;
   }
   const std::string name = argv[1];
   const long lines = std::strtol(argv[2], nullptr, 10);
   const long samples = std::strtol(argv[3], nullptr, 10);
   const int bits = static_cast<int>(std::strtol(argv[4], nullptr, 10));
-  if (lines < 1 || samples < 512 || lines > 65535 || samples > 32767 || (bits != 8 && bits != 16)) {
-    std::fputs("make_bench_images: LINES 1 to 65535, SAMPLES 512 to 32767, BITS 8 or 16\n", stderr);
+  const int noise_bits = argc == 6 ? static_cast<int>(std::strtol(argv[5], nullptr, 10)) : 0;
+  if (lines < 1 || samples < 512 || lines > 65535 || samples > 32767 || (bits != 8 && bits != 16) ||
+      noise_bits < 0 || noise_bits > 8) {
+    std::fputs(
+        "make_bench_images: LINES 1 to 65535, SAMPLES 512 to 32767, BITS 8 or 16, NOISE 0 to 8\n",
+        stderr);
     return 1;
   }
   vx::OwnedFile image(std::fopen(name.c_str(), "wb"));
@@ -80,6 +97,8 @@ int main(int argc, char** argv) {
     for (long sample = 0; sample < samples; ++sample) {
       std::uint32_t v = value_at(line, sample);
       if (bits == 8) v >>= 4;
+      v = std::min<std::uint32_t>(v + noise_at(line, sample, noise_bits),
+                                  bits == 8 ? 0xFF : 0xFFFF);
       for (std::size_t b = 0; b < bytes; ++b)
         row[static_cast<std::size_t>(sample) * bytes + b] = static_cast<std::uint8_t>(v >> (8 * b));
     }
