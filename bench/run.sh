@@ -19,6 +19,13 @@
 #                  against cat of the file to /dev/null (1.5)
 #   open_in_process the same open timed inside one process (Google Benchmark),
 #                  against a read loop like cat's: the open without program start
+#   gzip_display   FILE and DISPLAY of a 4096 x 4096 8-bit image with camera
+#                  noise compressed by gzip (1.5 : 1), against gzip -dc of it
+#                  followed by the same job on its plain twin (1)
+#   gzip_inflate   its inflate into memory in one process (Google Benchmark),
+#                  in MB/s of image, against gzip -dc to /dev/null
+#   gzip_bomb      FILE of a file of zeros that inflates to 2 GiB past the
+#                  bound (a quarter of memory), refused: time and peak memory
 #   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
 #                  against cp (1.1)
 #   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.2)
@@ -201,6 +208,41 @@ print("%-15s ours %7.1f ms   %-16s %7.1f ms   ratio %5.2f (in one process)"
       % ("open_in_process", ours, "read loop", cat, ours / cat))
 PY
 rm -f OPEN8.IMG
+
+# A compressed image against gunzip and its plain twin; the inflate rate in
+# one process; a small file that would inflate past the bound.
+"$build/bench/make_bench_images" NOISY8.IMG 4096 4096 8 3
+gzip -6 -c NOISY8.IMG > NOISY8.IMG.gz
+printf 'FILE NOISY8.IMG.gz\nDISPLAY\nEXIT\n' > script_gz
+printf 'FILE NOISY8.IMG\nDISPLAY\nEXIT\n' > script_gz_plain
+"$vantix" --headless < script_gz > transcript_gz
+grep -q "Lines :  4096" transcript_gz || { echo "gzip_display: FILE failed"; cat transcript_gz; exit 1; }
+compare gzip_display "$vantix --headless < script_gz > /dev/null" \
+  "gzip -dc NOISY8.IMG.gz > /dev/null && $vantix --headless < script_gz_plain > /dev/null" \
+  "gunzip + plain" 1 "$vantix" "$vantix"
+gunzip_ms=$(median_ms "gzip -dc NOISY8.IMG.gz > /dev/null")
+VX_BENCH_GZIP="$dir/NOISY8.IMG.gz" VX_BENCH_BOMB="$dir/BOMB.IMG.gz" "$build/bench/gzip_bench" \
+  --benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  2> /dev/null > gzip.json
+printf 'FILE BOMB.IMG.gz\nEXIT\n' > script_bomb
+"$vantix" --headless < script_bomb > transcript_bomb
+grep -q "too large for memory" transcript_bomb || { echo "gzip_bomb: not refused"; cat transcript_bomb; exit 1; }
+bomb_ms=$(median_ms "$vantix --headless < script_bomb > /dev/null")
+bomb_peak=$(peak_kib "$vantix --headless < script_bomb > /dev/null")
+python3 - gzip.json "$gunzip_ms" "$(stat -c %s NOISY8.IMG)" "$bomb_ms" "$bomb_peak" "$(stat -c %s BOMB.IMG.gz)" <<'PY'
+import json, sys
+results, gunzip_ms, image_bytes, bomb_ms, bomb_peak, bomb_bytes = sys.argv[1:]
+median = {b["run_name"].split("/")[0]: b for b in json.load(open(results))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+ours = median["BM_InflateImage"]["bytes_per_second"] / 1e6
+gunzip = int(image_bytes) / 1e3 / float(gunzip_ms)
+print("%-15s ours %7.1f MB/s %-16s %7.1f MB/s ratio %5.2f (higher is faster)"
+      % ("gzip_inflate", ours, "gzip -dc", gunzip, ours / gunzip))
+print("%-15s FILE refused in %6.1f ms (in one process %6.1f ms), %d MiB file, peak %6.1f MiB"
+      % ("gzip_bomb", float(bomb_ms), median["BM_RefuseBomb"]["real_time"], int(bomb_bytes) >> 20,
+         float(bomb_peak) / 1024))
+PY
+rm -f NOISY8.IMG NOISY8.IMG.gz BOMB.IMG.gz
 
 # The curve commands in one process (Google Benchmark).
 "$build/bench/make_bench_images" LINE16.IMG 1 8192 16
