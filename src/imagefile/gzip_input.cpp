@@ -28,6 +28,9 @@ constexpr std::uint64_t kSuspectRatio = 64;
 std::string damaged(std::string_view name) {
   return "Damaged compressed file : " + std::string(name);
 }
+std::string no_memory(std::string_view name) {
+  return "Not enough memory to uncompress file : " + std::string(name);
+}
 std::string too_large(std::string_view name) {
   return "Uncompressed file too large for memory : " + std::string(name);
 }
@@ -88,7 +91,7 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
   OwnedFile memory(descriptor >= 0 ? ::fdopen(descriptor, "w+b") : nullptr);
   if (!memory) {
     if (descriptor >= 0) ::close(descriptor);
-    return {nullptr, "Not enough memory to uncompress file : " + std::string(name)};
+    return {nullptr, no_memory(name)};
   }
   z_stream stream{};
   // 16 + window bits: a gzip wrapper, not a raw or zlib one.
@@ -97,6 +100,9 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
   std::vector<unsigned char> in(kPieceBytes);
   std::vector<unsigned char> out(kPieceBytes);
   std::uint64_t written = 0;
+  auto refused = [&written](std::string message) {
+    return GunzipResult{nullptr, std::move(message), written};
+  };
   bool member_ended = false;
   for (;;) {
     if (stream.avail_in == 0) {
@@ -108,7 +114,7 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
     if (member_ended) {
       // Another member follows, or padding that ends the stream.
       if (stream.next_in[0] != 0x1F) break;
-      if (inflateReset(&stream) != Z_OK) return {nullptr, damaged(name)};
+      if (inflateReset(&stream) != Z_OK) return refused(damaged(name));
       member_ended = false;
     }
     stream.next_out = out.data();
@@ -117,16 +123,15 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
     std::size_t produced = out.size() - stream.avail_out;
     bool stuck = status == Z_BUF_ERROR && produced == 0 && stream.avail_in > 0;
     if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) || stuck)
-      return {nullptr, damaged(name)};
+      return refused(damaged(name));
     written += produced;
-    if (written > limit) return {nullptr, too_large(name), written};
-    if (!write_all(::fileno(memory.get()), out.data(), produced))
-      return {nullptr, "Not enough memory to uncompress file : " + std::string(name)};
+    if (written > limit) return refused(too_large(name));
+    if (!write_all(::fileno(memory.get()), out.data(), produced)) return refused(no_memory(name));
     member_ended = status == Z_STREAM_END;
   }
   // The input ran out in the middle of a member: the file was cut short.
-  if (!member_ended || std::ferror(compressed)) return {nullptr, damaged(name)};
-  if (::lseek(::fileno(memory.get()), 0, SEEK_SET) != 0) return {nullptr, damaged(name)};
+  if (!member_ended || std::ferror(compressed)) return refused(damaged(name));
+  if (::lseek(::fileno(memory.get()), 0, SEEK_SET) != 0) return refused(damaged(name));
   result.file = std::move(memory);
   result.inflated_bytes = written;
   return result;

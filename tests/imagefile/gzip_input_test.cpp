@@ -92,7 +92,10 @@ TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
   Bytes noise(4096);
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * i >> 3);
   const Bytes packed_image = testing::gzipped(image);
-  const Bytes blank = testing::gzipped(Bytes(kLimit - 1, 0));
+  // Mostly zeros, so its size says it is worth counting.
+  const Bytes blank = testing::gzipped(joined(noise, Bytes(kLimit - 1 - noise.size(), 0)));
+  Bytes miscounted = blank;
+  miscounted[miscounted.size() - 4] ^= 1;
   const std::string too_large = "Uncompressed file too large for memory : IN.GZ";
   struct Case {
     const char* what;
@@ -106,6 +109,9 @@ TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
       {"the last of two members", joined(packed_image, bomb), too_large, false},
       {"a small member after it", joined(bomb, testing::gzipped(noise)), too_large, true},
       {"just within the bound", blank, "", true},
+      {"within it, its length miscounted", miscounted, "Damaged compressed file : IN.GZ", true},
+      {"within it, cut short", Bytes(blank.begin(), blank.end() - 100),
+       "Damaged compressed file : IN.GZ", true},
       {"a tail that claims gigabytes", joined(packed_image, {0x01, 0xFF, 0xFF, 0xFF, 0x7F}), "",
        true},
   };
@@ -118,7 +124,7 @@ TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
       EXPECT_EQ(got.inflated_bytes, 0u) << c.what;
     }
   }
-  EXPECT_EQ(unpack(dir, blank, kLimit).bytes, Bytes(kLimit - 1, 0));
+  EXPECT_EQ(unpack(dir, blank, kLimit).bytes, joined(noise, Bytes(kLimit - 1 - noise.size(), 0)));
 }
 
 }  // namespace
