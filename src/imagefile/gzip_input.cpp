@@ -50,23 +50,28 @@ bool write_all(int descriptor, const unsigned char* bytes, std::size_t count) {
   return true;
 }
 
-// Whether the stream is worth counting before it is inflated: it could hold
-// more than the limit, and its last four bytes say it may. They are the last
-// member's size modulo 2^32 when the file ends in a trailer (zeros there are
-// padding, or a multiple of 4 GiB); only the count decides.
-bool worth_counting(std::FILE* compressed, std::uint64_t limit) {
+// How far the stream is counted before it is inflated: not at all when it
+// cannot hold more than the limit; to its end when its last four bytes say it
+// may (they are the last member's size modulo 2^32 when the file ends in a
+// trailer; zeros there are padding, or a multiple of 4 GiB); else as long as
+// it inflates like a file of repeated bytes. Only the count decides.
+enum class Counting { kNone, kWhole, kWhileRepetitive };
+
+Counting counting_for(std::FILE* compressed, std::uint64_t limit) {
   std::array<std::uint8_t, 4> tail{};
-  if (::fseeko(compressed, 0, SEEK_END) != 0) return false;
+  if (::fseeko(compressed, 0, SEEK_END) != 0) return Counting::kNone;
   off_t size = ::ftello(compressed);
   if (size < static_cast<off_t>(tail.size()) ||
-      static_cast<std::uint64_t>(size) <= limit / kMostInflatedPerByte ||
-      ::fseeko(compressed, size - static_cast<off_t>(tail.size()), SEEK_SET) != 0 ||
+      static_cast<std::uint64_t>(size) <= limit / kMostInflatedPerByte)
+    return Counting::kNone;
+  if (::fseeko(compressed, size - static_cast<off_t>(tail.size()), SEEK_SET) != 0 ||
       std::fread(tail.data(), 1, tail.size(), compressed) != tail.size())
-    return false;
+    return Counting::kWhileRepetitive;
   std::uint64_t declared = 0;
   for (auto byte = tail.rbegin(); byte != tail.rend(); ++byte) declared = declared << 8 | *byte;
-  return declared > limit || declared == 0 ||
-         declared / static_cast<std::uint64_t>(size) >= kSuspectRatio;
+  bool suspect = declared > limit || declared == 0 ||
+                 declared / static_cast<std::uint64_t>(size) >= kSuspectRatio;
+  return suspect ? Counting::kWhole : Counting::kWhileRepetitive;
 }
 
 }  // namespace
@@ -82,8 +87,10 @@ GunzipResult gunzip_to_memory(std::FILE* compressed, std::string_view name, std:
   // A file whose codes add up to more than the bound is refused before a byte
   // is inflated; the bound is also checked as the bytes come out, for the
   // files the count leaves in doubt.
-  if (worth_counting(compressed, limit)) {
-    std::optional<std::uint64_t> counted = count_gzip_output(compressed, limit);
+  Counting counting = counting_for(compressed, limit);
+  if (counting != Counting::kNone) {
+    std::optional<std::uint64_t> counted =
+        count_gzip_output(compressed, limit, counting == Counting::kWhole ? 0 : kSuspectRatio);
     if (counted && *counted > limit) return {nullptr, too_large(name)};
   }
   if (::fseeko(compressed, 0, SEEK_SET) != 0) return {nullptr, damaged(name)};

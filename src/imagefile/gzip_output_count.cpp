@@ -9,6 +9,8 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kReadBytes = std::size_t{1} << 16;
+// What a stream must have given before its rate of inflation tells.
+constexpr std::uint64_t kTrialBytes = std::uint64_t{1} << 16;
 constexpr std::size_t kLongestCode = 15;
 constexpr std::size_t kLiteralSymbols = 288;  // of the fixed code, two of them unused
 constexpr std::size_t kDistanceSymbols = 32;  // of the fixed code, two of them unused
@@ -49,6 +51,10 @@ class BitInput {
     held_ >>= part;
     held_bits_ -= part;
   }
+  // The bytes of the file whose bits have been taken, in part or whole.
+  [[nodiscard]] std::uint64_t bytes_taken() const {
+    return bytes_read_ - (end_ - next_) - static_cast<std::uint64_t>(held_bits_ / 8);
+  }
   // Skips whole bytes; false when the file ends first. Only after align().
   bool skip(std::uint64_t count) {
     for (; count > 0 && held_bits_ >= 8; --count) {
@@ -68,6 +74,7 @@ class BitInput {
   bool read() {
     next_ = 0;
     end_ = std::fread(bytes_.data(), 1, bytes_.size(), file_);
+    bytes_read_ += end_;
     return end_ > 0;
   }
   bool fill(int count) {
@@ -83,6 +90,7 @@ class BitInput {
   std::vector<std::uint8_t> bytes_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t bytes_read_ = 0;
   std::uint64_t held_ = 0;
   int held_bits_ = 0;
 };
@@ -154,7 +162,8 @@ struct FixedCodes {
 
 class OutputCounter {
  public:
-  OutputCounter(std::FILE* file, std::uint64_t bound) : in_(file), bound_(bound) {}
+  OutputCounter(std::FILE* file, std::uint64_t bound, std::uint64_t least_ratio)
+      : in_(file), bound_(bound), least_ratio_(least_ratio) {}
 
   std::optional<std::uint64_t> run() {
     std::uint32_t signature = 0;
@@ -205,7 +214,7 @@ class OutputCounter {
     HuffmanCode distances;
     static const FixedCodes fixed;
     do {
-      if (!in_.take(1, last) || !in_.take(2, type)) return Step::kFailed;
+      if (ordinary() || !in_.take(1, last) || !in_.take(2, type)) return Step::kFailed;
       Step step = Step::kFailed;
       if (type == 0) step = stored_block();
       if (type == 1) step = coded_block(fixed.literals, fixed.distances);
@@ -213,6 +222,13 @@ class OutputCounter {
       if (step != Step::kGoOn) return step;
     } while (last == 0);
     return Step::kGoOn;
+  }
+
+  // Whether the stream has shown itself to be ordinary data, that inflates
+  // to less than the least ratio.
+  [[nodiscard]] bool ordinary() const {
+    std::uint64_t taken = in_.bytes_taken();
+    return least_ratio_ != 0 && taken >= kTrialBytes && total_ / taken < least_ratio_;
   }
 
   bool trailer_matches() {
@@ -305,15 +321,17 @@ class OutputCounter {
 
   BitInput in_;
   std::uint64_t bound_;
+  std::uint64_t least_ratio_;
   std::uint64_t total_ = 0;
   std::uint64_t member_start_ = 0;
 };
 
 }  // namespace
 
-std::optional<std::uint64_t> count_gzip_output(std::FILE* compressed, std::uint64_t bound) {
+std::optional<std::uint64_t> count_gzip_output(std::FILE* compressed, std::uint64_t bound,
+                                               std::uint64_t least_ratio) {
   if (::fseeko(compressed, 0, SEEK_SET) != 0) return std::nullopt;
-  return OutputCounter(compressed, bound).run();
+  return OutputCounter(compressed, bound, least_ratio).run();
 }
 
 }  // namespace vx

@@ -13,8 +13,12 @@ namespace vx {
 // Counts the bytes the gzip members of `compressed` (read from its start)
 // inflate to, stopping as soon as the count passes `bound`, and returns the
 // count. Empty when the stream cannot be followed to its end: damaged, cut
-// short, or a member whose trailer does not give the length counted.
+// short, or a member whose trailer does not give the length counted. With a
+// least ratio, empty too once the first 64 KiB of the file have inflated to
+// less than that many times their size: ordinary data, quicker inflated than
+// counted.
 [[nodiscard]] std::optional<std::uint64_t> count_gzip_output(std::FILE* compressed,
-                                                             std::uint64_t bound);
+                                                             std::uint64_t bound,
+                                                             std::uint64_t least_ratio = 0);
 
 }  // namespace vx

@@ -80,9 +80,9 @@ Bytes joined(Bytes first, const Bytes& second) {
 }
 
 // Files that would inflate past the bound are refused before a byte is
-// inflated when their codes can be counted; when the tail of the file gives
-// no hint, inflating stops at the bound. Files within it open, whatever
-// their last bytes say.
+// inflated when their codes can be counted; when neither the tail of the file
+// nor its first bytes give a hint, inflating stops at the bound. Files within
+// it open, whatever their last bytes say.
 TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
   testing::ScratchDirectory dir;
   constexpr std::uint64_t kLimit = 1 << 20;
@@ -91,6 +91,9 @@ TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = testing::pattern_byte(i);
   Bytes noise(4096);
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * i >> 3);
+  Bytes random(96 << 10);
+  std::uint32_t state = 1;
+  for (std::uint8_t& b : random) b = static_cast<std::uint8_t>((state = state * 69069u + 1u) >> 24);
   const Bytes packed_image = testing::gzipped(image);
   // Mostly zeros, so its size says it is worth counting.
   const Bytes blank = testing::gzipped(joined(noise, Bytes(kLimit - 1 - noise.size(), 0)));
@@ -107,7 +110,9 @@ TEST(GzipInput, FilesPastTheBoundAreRefusedBeforeInflating) {
       {"one member", bomb, too_large, false},
       {"zeros after it", joined(bomb, Bytes(512, 0)), too_large, false},
       {"the last of two members", joined(packed_image, bomb), too_large, false},
-      {"a small member after it", joined(bomb, testing::gzipped(noise)), too_large, true},
+      {"a small member after it", joined(bomb, testing::gzipped(noise)), too_large, false},
+      {"after ordinary data, a small member after it",
+       joined(joined(testing::gzipped(random), bomb), testing::gzipped(noise)), too_large, true},
       {"just within the bound", blank, "", true},
       {"within it, its length miscounted", miscounted, "Damaged compressed file : IN.GZ", true},
       {"within it, cut short", Bytes(blank.begin(), blank.end() - 100),

@@ -16,10 +16,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::optional<std::uint64_t> count(const testing::ScratchDirectory& dir, const Bytes& file,
-                                   std::uint64_t bound = UINT64_MAX / 2) {
+                                   std::uint64_t bound = UINT64_MAX / 2,
+                                   std::uint64_t least_ratio = 0) {
   std::string path = dir.write("IN.GZ", file);
   OwnedFile in(std::fopen(path.c_str(), "rb"));
-  return count_gzip_output(in.get(), bound);
+  return count_gzip_output(in.get(), bound, least_ratio);
 }
 
 Bytes joined(Bytes first, const Bytes& second) {
@@ -128,6 +129,20 @@ TEST(GzipOutputCount, StopsOnceTheBoundIsPassed) {
   ASSERT_TRUE(got.has_value());
   EXPECT_GT(*got, std::uint64_t{1} << 20);
   EXPECT_LE(*got, (std::uint64_t{1} << 20) + 258);
+}
+
+// Asked for a least ratio, the count gives up on a stream whose first 64 KiB
+// inflate less than that, and goes on through one that inflates more.
+TEST(GzipOutputCount, GivesUpOnOrdinaryDataWhenAsked) {
+  testing::ScratchDirectory dir;
+  const Bytes ordinary = testing::gzipped(noise(200000));
+  const Bytes short_one = testing::gzipped(noise(30000));
+  const Bytes zeros = testing::gzipped(Bytes(std::size_t{16} << 20, 0));
+  EXPECT_EQ(count(dir, ordinary, UINT64_MAX / 2, 64), std::nullopt);
+  EXPECT_EQ(count(dir, ordinary, UINT64_MAX / 2, 0), 200000u);
+  EXPECT_EQ(count(dir, short_one, UINT64_MAX / 2, 64), 30000u);
+  EXPECT_EQ(count(dir, joined(zeros, ordinary), UINT64_MAX / 2, 64), (16u << 20) + 200000u);
+  EXPECT_EQ(count(dir, joined(ordinary, zeros), UINT64_MAX / 2, 64), std::nullopt);
 }
 
 }  // namespace
