@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
 
 namespace vx {
 
@@ -25,6 +26,8 @@ class ThreePlaces {
     places_[at] = v;
     ++held_;
   }
+  // Whether v would take a place, once three values are held.
+  [[nodiscard]] bool beats_third(std::int32_t v) const { return before_(v, places_[2]); }
   // The third place, the first for fewer than three values, 0 for none.
   [[nodiscard]] std::int32_t third() const {
     if (held_ == 0) return 0;
@@ -33,7 +36,7 @@ class ThreePlaces {
 
  private:
   void take_among_three(std::int32_t v) {
-    if (!before_(v, places_[2])) return;
+    if (!beats_third(v)) return;
     if (!before_(v, places_[1])) {
       places_[2] = v;
       return;
@@ -50,6 +53,57 @@ class ThreePlaces {
   std::array<std::int32_t, 3> places_{};
   std::size_t held_ = 0;
   Before before_;
+};
+
+// The three first places of each of kLanes interleaved runs of values, kept
+// with minima and maxima and no branch, so that the compiler works every lane
+// of a row in one step. The places of all lanes hold the places of the whole.
+inline constexpr std::size_t kLanes = 8;
+
+struct Larger {
+  using Before = std::greater<>;
+  static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min();
+  static std::int32_t better(std::int32_t a, std::int32_t b) { return std::max(a, b); }
+  static std::int32_t worse(std::int32_t a, std::int32_t b) { return std::min(a, b); }
+};
+
+struct Smaller {
+  using Before = std::less<>;
+  static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  static std::int32_t better(std::int32_t a, std::int32_t b) { return std::min(a, b); }
+  static std::int32_t worse(std::int32_t a, std::int32_t b) { return std::max(a, b); }
+};
+
+template <typename Order>
+class LanePlaces {
+ public:
+  void take(std::span<const std::int32_t, kLanes> row) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      std::int32_t v = row[lane];
+      for (auto& place : places_) {
+        std::int32_t kept = Order::better(place[lane], v);
+        v = Order::worse(place[lane], v);
+        place[lane] = kept;
+      }
+    }
+  }
+  // The third place of the values taken (at least three) and the rest.
+  [[nodiscard]] std::int32_t third(std::span<const std::int32_t> rest) const {
+    ThreePlaces<typename Order::Before> places;
+    for (const auto& place : places_)
+      for (std::int32_t v : place) places.take(v);
+    for (std::int32_t v : rest) places.take(v);
+    return places.third();
+  }
+
+ private:
+  // Lanes that saw fewer than three values keep kNone, which never wins a
+  // place from a value.
+  std::array<std::array<std::int32_t, kLanes>, 3> places_ = [] {
+    std::array<std::array<std::int32_t, kLanes>, 3> none{};
+    for (auto& place : none) place.fill(Order::kNone);
+    return none;
+  }();
 };
 
 template <typename Before>
@@ -70,13 +124,17 @@ std::int32_t scale_minimum(std::span<const std::int32_t> values) {
 }
 
 ScaleLimits scale_limits(std::span<const std::int32_t> values) {
-  ThreePlaces<std::less<>> lowest;
-  ThreePlaces<std::greater<>> highest;
-  for (std::int32_t v : values) {
-    lowest.take(v);
-    highest.take(v);
+  if (values.size() < kLanes) return {scale_minimum(values), scale_maximum(values)};
+  LanePlaces<Smaller> lowest;
+  LanePlaces<Larger> highest;
+  std::size_t at = 0;
+  for (; values.size() - at >= kLanes; at += kLanes) {
+    std::span<const std::int32_t, kLanes> row(values.data() + at, kLanes);
+    lowest.take(row);
+    highest.take(row);
   }
-  return {lowest.third(), highest.third()};
+  std::span<const std::int32_t> rest = values.subspan(at);
+  return {lowest.third(rest), highest.third(rest)};
 }
 
 }  // namespace vx
