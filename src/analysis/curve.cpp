@@ -1,6 +1,7 @@
 #include "analysis/curve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "analysis/scale_limits.h"
@@ -80,6 +81,7 @@ class CurvePen {
         mode_(style.symbol.find('.') != std::string::npos ? Mode::kDot
               : style.symbol.empty()                      ? Mode::kLine
                                                           : Mode::kText) {}
+  [[nodiscard]] bool dots() const { return mode_ == Mode::kDot; }
   void move_to(int line, int sample) {
     line_ = line;
     sample_ = sample;
@@ -154,6 +156,19 @@ class PointLevel {
   int brightest_ = 0;
 };
 
+// put(line, sample, value) for each value in the range, value i at sample
+// left + i * width / count.
+template <typename Scale, typename T, typename Put>
+void for_each_point(const PlotFrame& frame, std::span<const T> values, ValueRange range,
+                    const Scale& scale, Put put) {
+  EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
+  for (T value : values) {
+    std::int64_t v = value;
+    if (range.holds(v)) put(frame.bottom - scale.height(v), across.at(), v);
+    across.next();
+  }
+}
+
 template <typename Scale, typename T>
 void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const T> values,
                         ValueRange range, const CurveStyle& style) {
@@ -161,14 +176,23 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   Scale scale(frame.height(), device.colours(), range);
   CurvePen pen(device, style);
   const PointLevel level(device, style);
+  if (pen.dots()) {
+    // The stacked views put millions of dots: they go to the screen a run at a time.
+    std::array<Dot, 512> dots;
+    std::size_t held = 0;
+    for_each_point(frame, values, range, scale, [&](int line, int sample, std::int64_t v) {
+      dots[held++] = {line, sample, level.of(scale, v)};
+      if (held < dots.size()) return;
+      device.write_dots(dots);
+      held = 0;
+    });
+    return device.write_dots(std::span(dots).first(held));
+  }
   pen.move_to(frame.bottom - scale.any_height(std::max<std::int64_t>(values[0], range.low)),
               frame.left);
-  EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
-  for (T value : values) {
-    std::int64_t v = value;
-    if (range.holds(v)) pen.point(frame.bottom - scale.height(v), across.at(), level.of(scale, v));
-    across.next();
-  }
+  for_each_point(frame, values, range, scale, [&](int line, int sample, std::int64_t v) {
+    pen.point(line, sample, level.of(scale, v));
+  });
 }
 
 }  // namespace

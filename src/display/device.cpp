@@ -103,6 +103,19 @@ void Device::write_pixel(int line, int sample, std::uint8_t level) {
   if (on_screen(line, sample)) pixels_[index(line, sample)] = stored(level);
 }
 
+void Device::write_dots(std::span<const Dot> dots) {
+  // Locals: the stores into the pixels would otherwise reload every member.
+  const int lines = lines_;
+  const int samples = samples_;
+  const int mask = colours_ - 1;
+  std::uint8_t* pixels = pixels_.data();
+  for (const Dot& dot : dots) {
+    if (dot.line < 1 || dot.line > lines || dot.sample < 1 || dot.sample > samples) continue;
+    pixels[static_cast<std::size_t>(dot.line - 1) * static_cast<std::size_t>(samples) +
+           static_cast<std::size_t>(dot.sample - 1)] = static_cast<std::uint8_t>(dot.level & mask);
+  }
+}
+
 std::uint8_t Device::read_pixel(int line, int sample) const {
   return on_screen(line, sample) ? pixels_[index(line, sample)] : std::uint8_t{0};
 }

@@ -147,6 +147,25 @@ TEST(DeviceClipping, DropsWritesOutsideAndReadsZero) {
   EXPECT_EQ(lit_pixels(device).size(), 320u * 200u);
 }
 
+TEST(DeviceDots, WriteInOrderClippedAndMaskedAsPixelsAre) {
+  Device device = small_screen();
+  const std::vector<Dot> off{{0, 1, 5}, {1, 0, 5}, {201, 1, 5}, {1, 321, 5}, {-7, -7, 5}};
+  device.write_dots(off);
+  EXPECT_TRUE(lit_pixels(device).empty());
+
+  // A later dot on the same pixel wins; the screen's corners are on it.
+  const std::vector<Dot> on{{3, 4, 9}, {3, 4, 7}, {1, 1, 2}, {200, 320, 3}};
+  device.write_dots(on);
+  EXPECT_EQ(lit_pixels(device), (std::set<Pixel>{{3, 4}, {1, 1}, {200, 320}}));
+  EXPECT_EQ(device.read_pixel(3, 4), 7);
+
+  device.set_type(1);  // ega: 16 levels keep their low four bits
+  device.set_graphics_mode();
+  const std::vector<Dot> wide{{2, 2, 0x1F}};
+  device.write_dots(wide);
+  EXPECT_EQ(device.read_pixel(2, 2), 0x0F);
+}
+
 // Each case sets these variables (unset when empty) and expects a type.
 struct EnvironmentCase {
   std::optional<std::string> vantix;
