@@ -219,11 +219,42 @@ std::optional<std::int64_t> blank_as_delivered(const UnitDescriptor& d) {
   return *d.blank_value + (offset ? std::int64_t{1} << (d.sample_bits - 1) : 0);
 }
 
-std::int32_t as_value(const UnitDescriptor& d, std::span<const std::uint8_t> raw,
-                      std::int64_t index, std::optional<std::int64_t> blank) {
-  std::int32_t v = sample_value(d, raw, index);
+// Samples stored as one type, widened; unsigned 32-bit samples above the
+// largest value take it.
+template <typename Stored>
+void widen_all(std::span<const std::uint8_t> raw, std::span<std::int32_t> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    Stored v;
+    std::memcpy(&v, raw.data() + i * sizeof(Stored), sizeof(Stored));
+    if constexpr (std::is_same_v<Stored, std::uint32_t>) {
+      out[i] = static_cast<std::int32_t>(
+          std::min<std::uint32_t>(v, std::numeric_limits<std::int32_t>::max()));
+    } else {
+      out[i] = v;
+    }
+  }
+}
+
+// The values of a line, a loop of its own for each whole-byte size (the
+// compiler runs them several samples a step); packed samples one at a time.
+void widen_line(const UnitDescriptor& d, std::span<const std::uint8_t> raw, std::int64_t skipped,
+                std::span<std::int32_t> out, std::optional<std::int64_t> blank) {
+  const bool word = d.sample_bits == 16;
+  if (d.sample_bits == 8) {
+    widen_all<std::uint8_t>(raw, out);
+  } else if (word || d.sample_bits == 32) {
+    if (d.unsigned_samples)
+      word ? widen_all<std::uint16_t>(raw, out) : widen_all<std::uint32_t>(raw, out);
+    else
+      word ? widen_all<std::int16_t>(raw, out) : widen_all<std::int32_t>(raw, out);
+  } else {
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = sample_value(d, raw, skipped + static_cast<std::int64_t>(i));
+  }
+  if (!blank) return;
   // No data shows as the lowest level, below any limit.
-  return blank && v == *blank ? std::numeric_limits<std::int32_t>::min() : v;
+  for (std::int32_t& v : out)
+    if (v == *blank) v = std::numeric_limits<std::int32_t>::min();
 }
 
 // A real holds an unsigned 32-bit sample whole, past the top of the levels'
@@ -279,12 +310,11 @@ std::string read_line_as(ImageUnits& units, int unit, std::int32_t line, std::in
   put_in_machine_order(
       d, std::span(raw).first(static_cast<std::size_t>(sample_bytes(bits, count + skipped))));
   const std::optional<std::int64_t> blank = blank_as_delivered(d);
-  for (std::int32_t i = 0; i < count; ++i) {
-    if constexpr (std::is_floating_point_v<T>) {
+  if constexpr (std::is_floating_point_v<T>) {
+    for (std::int32_t i = 0; i < count; ++i)
       out[static_cast<std::size_t>(i)] = as_real(d, raw, skipped + i, blank);
-    } else {
-      out[static_cast<std::size_t>(i)] = as_value(d, raw, skipped + i, blank);
-    }
+  } else {
+    widen_line(d, raw, skipped, out.first(static_cast<std::size_t>(count)), blank);
   }
   return {};
 }

@@ -139,6 +139,16 @@ TEST_F(ImageUnitsTest, SixteenAndThirtyTwoBitSamplesFollowTheLabelsByteOrderAndS
   }
 }
 
+TEST_F(ImageUnitsTest, UnsignedLongSamplesBeyondTheLargestValueTakeIt) {
+  std::string label =
+      keyword_label(2048, 1, geometry(1, 3, 32) + "  SAMPLE_TYPE = UNSIGNED_INTEGER\r\n");
+  const std::vector<std::uint8_t> stored{0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00,
+                                         0x00, 0x00, 0x7F, 0xFF, 0xFF, 0xFE};
+  std::string path = scratch.write("LONGS.IMG", testing::labelled_file(label, 2048, stored));
+  ASSERT_EQ(open(path).message, "");
+  EXPECT_EQ(values(1, 1, 3), (std::vector<std::int32_t>{INT32_MAX, INT32_MAX, INT32_MAX - 1}));
+}
+
 TEST_F(ImageUnitsTest, PackedSamplesReadAsNumbersFromAnySample) {
   struct Case {
     int bits;
