@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "analysis/scale_limits.h"
 #include "display/device.h"
@@ -145,8 +146,11 @@ class PointLevel {
         brightest_(device.highest_level()) {}
   template <typename Scale>
   [[nodiscard]] std::uint8_t of(const Scale& scale, std::int64_t v) const {
-    // The top of the range would give the colour count itself: it takes the brightest level.
-    int level = by_value_ ? scale.level(v) : fixed_;
+    // The top of the range would give the colour count itself: it takes the
+    // brightest level. Worked out either way, so that a loop of points has no
+    // branch.
+    const int by_value = scale.level(v);
+    int level = by_value_ ? by_value : fixed_;
     return static_cast<std::uint8_t>(std::clamp(level, 0, brightest_));
   }
 
@@ -156,16 +160,39 @@ class PointLevel {
   int brightest_ = 0;
 };
 
-// put(line, sample, value) for each value in the range, value i at sample
-// left + i * width / count.
-template <typename Scale, typename T, typename Put>
-void for_each_point(const PlotFrame& frame, std::span<const T> values, ValueRange range,
-                    const Scale& scale, Put put) {
+// The dots of a curve drawn with "." (the stacked views put millions): a run
+// of values at a time, each step a plain loop that the compiler runs several
+// values at once.
+template <typename Scale, typename T>
+void draw_dots(Device& device, const PlotFrame& frame, std::span<const T> values, ValueRange range,
+               const Scale& scale, const PointLevel& level) {
+  // The range as values of T; no value of T reaches a range beyond them all.
+  const auto low = std::max<std::int64_t>(range.low, std::numeric_limits<T>::min());
+  const auto high = std::min<std::int64_t>(range.high, std::numeric_limits<T>::max());
+  if (low > high) return;
+  const auto lowest = static_cast<T>(low);
+  const auto highest = static_cast<T>(high);
+  constexpr std::size_t kRun = 256;
+  std::array<int, kRun> lines;
+  std::array<int, kRun> samples;
+  std::array<int, kRun> levels;
   EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
-  for (T value : values) {
-    std::int64_t v = value;
-    if (range.holds(v)) put(frame.bottom - scale.height(v), across.at(), v);
-    across.next();
+  for (std::size_t at = 0; at < values.size(); at += kRun) {
+    std::span<const T> run = values.subspan(at, std::min(kRun, values.size() - at));
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      // Scaled within the range, so every product stays small; a value
+      // outside it goes to line 0, off the screen (by a mask: a choice would
+      // keep the real-number scaling out of the parallel loop).
+      const T v = std::clamp(run[i], lowest, highest);
+      const int held = -static_cast<int>(v == run[i]);
+      lines[i] = (frame.bottom - scale.height(v)) & held;
+      levels[i] = level.of(scale, v);
+    }
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      samples[i] = across.at();
+      across.next();
+    }
+    device.write_dots(std::span(lines).first(run.size()), samples, levels);
   }
 }
 
@@ -176,23 +203,15 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   Scale scale(frame.height(), device.colours(), range);
   CurvePen pen(device, style);
   const PointLevel level(device, style);
-  if (pen.dots()) {
-    // The stacked views put millions of dots: they go to the screen a run at a time.
-    std::array<Dot, 512> dots;
-    std::size_t held = 0;
-    for_each_point(frame, values, range, scale, [&](int line, int sample, std::int64_t v) {
-      dots[held++] = {line, sample, level.of(scale, v)};
-      if (held < dots.size()) return;
-      device.write_dots(dots);
-      held = 0;
-    });
-    return device.write_dots(std::span(dots).first(held));
-  }
+  if (pen.dots()) return draw_dots(device, frame, values, range, scale, level);
   pen.move_to(frame.bottom - scale.any_height(std::max<std::int64_t>(values[0], range.low)),
               frame.left);
-  for_each_point(frame, values, range, scale, [&](int line, int sample, std::int64_t v) {
-    pen.point(line, sample, level.of(scale, v));
-  });
+  EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
+  for (T value : values) {
+    std::int64_t v = value;
+    if (range.holds(v)) pen.point(frame.bottom - scale.height(v), across.at(), level.of(scale, v));
+    across.next();
+  }
 }
 
 }  // namespace

@@ -103,16 +103,20 @@ void Device::write_pixel(int line, int sample, std::uint8_t level) {
   if (on_screen(line, sample)) pixels_[index(line, sample)] = stored(level);
 }
 
-void Device::write_dots(std::span<const Dot> dots) {
+void Device::write_dots(std::span<const int> lines, std::span<const int> samples,
+                        std::span<const int> levels) {
   // Locals: the stores into the pixels would otherwise reload every member.
-  const int lines = lines_;
-  const int samples = samples_;
+  const int screen_lines = lines_;
+  const int screen_samples = samples_;
   const int mask = colours_ - 1;
   std::uint8_t* pixels = pixels_.data();
-  for (const Dot& dot : dots) {
-    if (dot.line < 1 || dot.line > lines || dot.sample < 1 || dot.sample > samples) continue;
-    pixels[static_cast<std::size_t>(dot.line - 1) * static_cast<std::size_t>(samples) +
-           static_cast<std::size_t>(dot.sample - 1)] = static_cast<std::uint8_t>(dot.level & mask);
+  const std::size_t count = std::min({lines.size(), samples.size(), levels.size()});
+  for (std::size_t i = 0; i < count; ++i) {
+    const int line = lines[i];
+    const int sample = samples[i];
+    if (line < 1 || line > screen_lines || sample < 1 || sample > screen_samples) continue;
+    pixels[static_cast<std::size_t>(line - 1) * static_cast<std::size_t>(screen_samples) +
+           static_cast<std::size_t>(sample - 1)] = static_cast<std::uint8_t>(levels[i] & mask);
   }
 }
 

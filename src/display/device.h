@@ -25,15 +25,6 @@ struct DisplayType {
   DefaultPalette palette = DefaultPalette::kGrey256;
 };
 
-// One pixel of a curve of dots. The level is held as an int so that filling a
-// run of dots stores no bytes, which the compiler would have to assume alias
-// everything else.
-struct Dot {
-  int line = 0;
-  int sample = 0;
-  int level = 0;
-};
-
 struct TextSizes {
   int large = 0;
   int normal = 0;
@@ -61,8 +52,12 @@ class Device {
   void load_palette(const PaletteColours& palette);
 
   void write_pixel(int line, int sample, std::uint8_t level);
-  // write_pixel for each dot in order, in one loop.
-  void write_dots(std::span<const Dot> dots);
+  // write_pixel(lines[i], samples[i], levels[i]) for each i of lines in
+  // order, in one loop; samples and levels hold at least as many. The levels
+  // are ints so that filling them stores no bytes, which the compiler would
+  // have to assume alias everything else.
+  void write_dots(std::span<const int> lines, std::span<const int> samples,
+                  std::span<const int> levels);
   [[nodiscard]] std::uint8_t read_pixel(int line, int sample) const;
   void write_run(std::span<const std::uint8_t> levels, int line, int first_sample);
   // Reads the screen itself (the refresh buffer's read-back path sits above).

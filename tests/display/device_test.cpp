@@ -149,20 +149,25 @@ TEST(DeviceClipping, DropsWritesOutsideAndReadsZero) {
 
 TEST(DeviceDots, WriteInOrderClippedAndMaskedAsPixelsAre) {
   Device device = small_screen();
-  const std::vector<Dot> off{{0, 1, 5}, {1, 0, 5}, {201, 1, 5}, {1, 321, 5}, {-7, -7, 5}};
-  device.write_dots(off);
+  const std::vector<int> off_lines{0, 1, 201, 1, -7};
+  const std::vector<int> off_samples{1, 0, 1, 321, -7};
+  const std::vector<int> fives(5, 5);
+  device.write_dots(off_lines, off_samples, fives);
   EXPECT_TRUE(lit_pixels(device).empty());
 
   // A later dot on the same pixel wins; the screen's corners are on it.
-  const std::vector<Dot> on{{3, 4, 9}, {3, 4, 7}, {1, 1, 2}, {200, 320, 3}};
-  device.write_dots(on);
+  const std::vector<int> lines{3, 3, 1, 200};
+  const std::vector<int> samples{4, 4, 1, 320};
+  const std::vector<int> levels{9, 7, 2, 3};
+  device.write_dots(lines, samples, levels);
   EXPECT_EQ(lit_pixels(device), (std::set<Pixel>{{3, 4}, {1, 1}, {200, 320}}));
   EXPECT_EQ(device.read_pixel(3, 4), 7);
 
   device.set_type(1);  // ega: 16 levels keep their low four bits
   device.set_graphics_mode();
-  const std::vector<Dot> wide{{2, 2, 0x1F}};
-  device.write_dots(wide);
+  const std::vector<int> two{2};
+  const std::vector<int> wide{0x1F};
+  device.write_dots(two, two, wide);
   EXPECT_EQ(device.read_pixel(2, 2), 0x0F);
 }
 
