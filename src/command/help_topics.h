@@ -279,7 +279,7 @@ inline constexpr HelpLine kPlot[] = {
     {"SYMbol x        plot symbol"},
     {"ZOOm            enlarge the plot"},
     {"OVErlay         draw over the last plot"},
-    {"CENter          plot at the center of the screen"},
+    {"CENter          accepted; changes nothing in the plot"},
     {"MAX n           top of the vertical scale"},
     {"MIN n           bottom of the vertical scale"},
     {"COLor n         level of the plot"},

@@ -58,6 +58,19 @@ TEST(PlotCommand, LinesOffTheImagePlotLineOne) {
   EXPECT_NE(screen_of(s), first);
 }
 
+TEST(PlotCommand, CenterIsAcceptedAndChangesNothing) {
+  ImageSession s;
+  s.open(3, kWidth, 8, [](int line, int sample) { return (sample * line) % 200; });
+  for (const char* keywords : {"LIN 2", "LIN 3 SYM \".\"", "LIN 1 COL -1 MIN 10 MAX 150"}) {
+    s.run(std::string("PLOT ") + keywords);
+    const std::vector<std::uint8_t> plain = screen_of(s);
+    s.run(std::string("PLOT CEN ") + keywords);
+    EXPECT_EQ(screen_of(s), plain) << keywords;
+    s.run(std::string("PLOT ") + keywords + " CENTER");
+    EXPECT_EQ(screen_of(s), plain) << keywords;
+  }
+}
+
 TEST(PlotCommand, ASpikeIsScaledAwayAndItsNeighboursJoined) {
   // 1000 + i, with 30000 at i = 300: the range is 1002 (third-smallest) to
   // 1554 (third-largest).
