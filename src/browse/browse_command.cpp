@@ -103,8 +103,7 @@ void hand_to_batch(Program& p, OwnedFile file, const std::string& text) {
     return;
   }
   std::rewind(file.get());
-  p.typed_line = "BATCH " + p.state.browse_working_file.name();
-  p.command_line = to_upper_ascii(p.typed_line);
+  p.replace_command_line("BATCH " + p.state.browse_working_file.name());
   p.device.erase(0);
   p.messages.forget_widths();
   run_batch_file(p, std::move(file));

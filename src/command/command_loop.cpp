@@ -62,9 +62,11 @@ void unrecognised(Program& p) {
   p.host.wait_ms(kInvalidPauseMs);
 }
 
+// The line keeps the case it was typed in: a replayed log opens the same
+// files, and commands and keywords match in any case.
 void log_line(Program& p) {
   if (!p.batch.log_on()) return;
-  std::fputs(p.command_line.c_str(), p.batch.log.get());
+  std::fputs(p.typed_line.c_str(), p.batch.log.get());
   std::fputc('\n', p.batch.log.get());
   std::fflush(p.batch.log.get());
 }
@@ -72,8 +74,7 @@ void log_line(Program& p) {
 }  // namespace
 
 void execute_command_line(Program& p, const std::string& line) {
-  p.typed_line = line.substr(0, kCommandLineMax);
-  p.command_line = to_upper_ascii(p.typed_line);
+  p.replace_command_line(line.substr(0, kCommandLineMax));
   int slot = command_slot(p.command_line);
   if (slot == 0) {
     unrecognised(p);
@@ -88,7 +89,7 @@ int run_one_cycle(Program& p) {
   std::string line;
   if (p.menus.line_ready) {
     p.menus.line_ready = false;
-    line = p.command_line;
+    line = p.typed_line;
   } else if (p.batch.active()) {
     BatchLine next = read_batch_line(p);
     comment = next.comment;

@@ -90,7 +90,7 @@ bool run_menu(Program& p, const MenuEntries& entries) {
     } else if (first >= '0' && first <= '9') {
       int k = leading_number(reply);
       if (k >= 1 && k <= count) {
-        p.command_line = command_for(entries.at(k));
+        p.replace_command_line(command_for(entries.at(k)));
         return true;
       }
       p.messages.print("Invalid input!!!!");

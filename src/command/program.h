@@ -14,6 +14,7 @@
 #include "display/refresh_buffer.h"
 #include "imagefile/image_units.h"
 #include "palette/palettes.h"
+#include "platform/ascii_case.h"
 #include "platform/host.h"
 #include "processing/image_buffers.h"
 #include "support/allocator.h"
@@ -44,7 +45,15 @@ struct Program {
   ImageUnits units;
   ImageBuffers buffers{&store};
   std::string command_line;  // upper-cased before dispatch
-  std::string typed_line;    // the same line as typed, for file names
+  std::string typed_line;    // the same line as typed: file names, and what the log keeps
+
+  // The line as typed and its upper-cased twin, together: a handler that puts
+  // another line in place of the typed one (a menu choice, the file menu's
+  // load, ...) has it logged as it stands, with the case of its file names.
+  void replace_command_line(std::string typed) {
+    command_line = to_upper_ascii(typed);
+    typed_line = std::move(typed);
+  }
 
   // Shows the screen as it stands now (throttled by the front end).
   void present(bool force = false) { host.present(device.frame(), force); }

@@ -44,7 +44,7 @@ void cursor_command(Program& p) {
     point = interactive_cursor(p.device, p.host, p.messages, p.cursor, p.state.mouse_present);
     char line[48];
     std::snprintf(line, sizeof line, "CURSOR DSL %d DSS %d", point.line, point.sample);
-    p.command_line = line;
+    p.replace_command_line(line);
   }
   const ImageWindow& shown = p.view.shown;
   const ImageWindow& screen = p.view.screen;

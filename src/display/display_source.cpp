@@ -7,7 +7,6 @@
 #include "command/program.h"
 #include "command/program_state.h"
 #include "imagefile/image_units.h"
-#include "platform/ascii_case.h"
 
 namespace vx {
 
@@ -71,8 +70,7 @@ void display_source(Program& p) {
   std::rewind(file.get());
   p.device.erase(0);
   p.messages.forget_widths();
-  p.typed_line = "BATCH " + p.state.browse_working_file.name();
-  p.command_line = to_upper_ascii(p.typed_line);
+  p.replace_command_line("BATCH " + p.state.browse_working_file.name());
   run_batch_file(p, std::move(file));
 }
 

@@ -66,8 +66,7 @@ void palette_file_menu(Program& p) {
   static_cast<void>(change_to_path(p.state.palette_directory));
   std::optional<std::string> chosen = choose_file(p, FileMenuMode::kPalette);
   if (chosen) {
-    p.typed_line = "PAL LOAD " + *chosen;
-    p.command_line = to_upper_ascii(p.typed_line);
+    p.replace_command_line("PAL LOAD " + *chosen);
     load_from(p, *chosen);
   }
   if (p.refresh.active()) static_cast<void>(redraw_from_refresh(p.device, p.refresh, p.allocator));

@@ -229,8 +229,8 @@ TEST(Browse, LogHoldsTheBatchLineAndTheBrowseFile) {
   CommandSession session;
   session.run({"LOG ON", "BROWSE *.IMG NOL", "LOG OFF"});
   EXPECT_EQ(drive.dir.read("VANTIX.LOG"),
-            "LOG ON\nBATCH C:\\BROWSE.CMD\nTEXT LINE 459 SAMP 1 'C:\\'\nFILE C:\\A.IMG NOM\n"
-            "DISP DSL 1 DSS 1 SUB 1\nDONE\n");
+            "LOG ON\nBATCH C:\\BROWSE.CMD\ntext line 459 samp 1 'C:\\'\nfile C:\\A.IMG nom\n"
+            "disp dsl 1 dss 1 sub 1\nDONE\n");
 }
 
 TEST(Browse, SizesBelowOneTakeTheWholeScreen) {

@@ -27,7 +27,7 @@ TEST(Batch, NestedFilesRunInOrderWithADoneForEachEnd) {
   dir.write("INNER.CMD", "DONE I1\n");
   CommandSession session;
   EXPECT_EQ(logged_run(session, dir, {"BATCH OUTER.CMD"}),
-            "LOG ON\nBATCH OUTER.CMD\nDONE O1\nBATCH INNER.CMD\nDONE I1\nDONE\nDONE O2\nDONE\n");
+            "LOG ON\nBATCH OUTER.CMD\nDONE O1\nBATCH inner.cmd\nDONE I1\nDONE\nDONE O2\nDONE\n");
   EXPECT_FALSE(session.program.batch.active());
 }
 
@@ -64,14 +64,14 @@ TEST(Batch, SemicolonsInsideQuotedNamesAndTextsAreKept) {
   dir.write("RUN.CMD", "DONE \"A;B\" ; a remark\nDONE 'it's;x' ;y\nDONE ';' \"C;\" ;z\n");
   CommandSession session;
   EXPECT_EQ(logged_run(session, dir, {"BATCH RUN.CMD"}),
-            "LOG ON\nBATCH RUN.CMD\nDONE \"A;B\" \nDONE 'IT'S;X' \nDONE ';' \"C;\" \nDONE\n");
+            "LOG ON\nBATCH RUN.CMD\nDONE \"A;B\" \nDONE 'it's;x' \nDONE ';' \"C;\" \nDONE\n");
 }
 
 TEST(Batch, LogHoldsTheOpeningLineAndEachCommandButNotTheClosingOne) {
   ScratchWorkingDirectory dir;
   CommandSession session;
   session.run({"LOG ON", "done one", "HOLA", "LOG OFF", "DONE after"});
-  EXPECT_EQ(dir.read("VANTIX.LOG"), "LOG ON\nDONE ONE\nHOLA\n");
+  EXPECT_EQ(dir.read("VANTIX.LOG"), "LOG ON\ndone one\nHOLA\n");
   EXPECT_FALSE(session.program.batch.log_on());
 }
 

@@ -175,8 +175,8 @@ TEST(DosCommands, OpenImageIsOpenedAgainAndItsFileLineLogged) {
   struct Case {
     const char* open;
     const char* logged;
-  } cases[] = {{"FILE \"Moon Map.img\"", "FIL \"MOON MAP.IMG\"\n"},
-               {"FILE \"Moon Map.img\" NOM", "FIL \"MOON MAP.IMG\" NOM\n"}};
+  } cases[] = {{"FILE \"Moon Map.img\"", "FIL \"Moon Map.img\"\n"},
+               {"FILE \"Moon Map.img\" NOM", "FIL \"Moon Map.img\" NOM\n"}};
   for (const auto& c : cases) {
     CommandSession session;
     for (const char* line : {c.open, "LOG ON", "DIR"}) session.host.type_line(line);

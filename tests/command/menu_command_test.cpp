@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ascii_case.h"
 #include "support/command_session.h"
 
 namespace vx {
@@ -80,7 +81,8 @@ TEST(Menu, EachKindOfEntryMakesItsCommand) {
     session.host.type_line(c.reply);
     execute_command_line(session.program, "MENU CHOICES.MNU");
     EXPECT_TRUE(session.program.menus.line_ready) << c.reply;
-    EXPECT_EQ(session.program.command_line, c.command);
+    EXPECT_EQ(session.program.typed_line, c.command);
+    EXPECT_EQ(session.program.command_line, to_upper_ascii(c.command));
     EXPECT_EQ(session.program.menus.menu_file, "CHOICES.MNU");
   }
 }
