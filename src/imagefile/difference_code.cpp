@@ -1,6 +1,8 @@
 #include "imagefile/difference_code.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace vx {
 
@@ -22,10 +24,8 @@ class BitReader {
 
   // Tops the word up to at least 56 bits while the record has them.
   void refill() {
-    if (end_ - next_ >= 8) {
-      std::uint64_t word = 0;
-      for (int k = 0; k < 8; ++k) word = word << 8 | next_[k];
-      held_ |= word >> count_;
+    if (word_ahead()) {
+      held_ |= big_endian_word(next_) >> count_;
       next_ += (63 - count_) >> 3;
       count_ |= 56;
       return;
@@ -35,7 +35,8 @@ class BitReader {
       count_ += 8;
     }
   }
-  [[nodiscard]] bool near_end() const { return end_ - next_ < 8; }
+  // Whether a whole word of the record is still to be read.
+  [[nodiscard]] bool word_ahead() const { return end_ - next_ >= 8; }
   [[nodiscard]] int count() const { return count_; }
   [[nodiscard]] std::uint32_t peek(int bits) const {
     return static_cast<std::uint32_t>(held_ >> (64 - bits));
@@ -46,11 +47,27 @@ class BitReader {
   }
 
  private:
+  static std::uint64_t big_endian_word(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
+
   const std::uint8_t* next_;
   const std::uint8_t* end_;
   std::uint64_t held_ = 0;
   int count_ = 0;
 };
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+// Each byte of base less the same byte of drops, modulo 256, with no borrow
+// from one byte into the next.
+std::uint64_t subtract_bytes(std::uint64_t base, std::uint64_t drops) {
+  return ((base | kHighBits) - (drops & ~kHighBits)) ^ ((base ^ ~drops) & kHighBits);
+}
 
 }  // namespace
 
@@ -90,35 +107,168 @@ DifferenceCode build_difference_code(const DifferenceHistogram& histogram) {
     *(place - 1) = node;
   }
   code.root_ = list[head].node;
-  if (code.nodes_[static_cast<std::size_t>(code.root_)].left >= 0) {
-    code.table_.resize(std::size_t{1} << DifferenceCode::kTableBits);
-    for (std::size_t bits = 0; bits < code.table_.size(); ++bits)
-      code.table_[bits] = code.entry_for(static_cast<std::uint32_t>(bits));
-  }
+  if (code.nodes_[static_cast<std::size_t>(code.root_)].left >= 0) code.build_tables();
   return code;
 }
 
-DifferenceCode::Entry DifferenceCode::entry_for(std::uint32_t bits) const {
+void DifferenceCode::build_tables() {
+  std::vector<Step> first(std::size_t{1} << kTableBits);
+  fill_steps(root_, kTableBits, first);
+  table_.resize(first.size());
+  drops_.resize(first.size());
+  for (std::size_t bits = 0; bits < table_.size(); ++bits)
+    table_[bits] = entry_for(static_cast<std::uint32_t>(bits), first, drops_[bits]);
+  constexpr std::size_t kSteps = std::size_t{1} << kStepBits;
+  steps_.resize((nodes_.size() - kLeaves) * kSteps);
+  for (std::size_t node = kLeaves; node < nodes_.size(); ++node)
+    fill_steps(static_cast<int>(node), kStepBits,
+               std::span(steps_).subspan((node - kLeaves) * kSteps, kSteps));
+}
+
+void DifferenceCode::fill_steps(int node, int width, std::span<Step> out, int depth,
+                                std::uint32_t prefix) const {
+  const Node& at = nodes_[static_cast<std::size_t>(node)];
+  if (at.left < 0) {
+    const auto spread = static_cast<std::uint32_t>(width - depth);
+    std::fill_n(out.begin() + (prefix << spread), std::size_t{1} << spread,
+                Step{static_cast<std::uint8_t>(depth), at.subtrahend, -1});
+  } else if (depth == width) {
+    out[prefix] = Step{0, 0, static_cast<std::int16_t>(node)};
+  } else {
+    fill_steps(at.left, width, out, depth + 1, prefix << 1 | 1u);
+    fill_steps(at.right, width, out, depth + 1, prefix << 1);
+  }
+}
+
+DifferenceCode::Entry DifferenceCode::entry_for(std::uint32_t bits, std::span<const Step> first,
+                                                std::uint64_t& word) const {
+  constexpr std::uint32_t kMask = (1u << kTableBits) - 1;
   Entry entry;
-  int node = root_;
-  std::uint8_t drop = 0;
-  for (int k = 1; k <= kTableBits && entry.codes < kCodesPerEntry; ++k) {
-    const Node& at = nodes_[static_cast<std::size_t>(node)];
-    node = (bits >> (kTableBits - k) & 1u) != 0 ? at.left : at.right;
-    const Node& reached = nodes_[static_cast<std::size_t>(node)];
-    if (reached.left >= 0) continue;
-    drop = static_cast<std::uint8_t>(drop + reached.subtrahend);
-    if (entry.codes == 0) entry.first_bits = static_cast<std::uint8_t>(k);
-    entry.drop[entry.codes++] = drop;
-    entry.bits = static_cast<std::uint8_t>(k);
-    node = root_;
-  }
-  if (entry.codes == 0) {
+  const Step& head = first[bits];
+  if (head.bits == 0) {
     entry.bits = kTableBits;
-    entry.node = static_cast<std::int16_t>(node);
+    entry.node = head.node;
+    return entry;
   }
+  std::array<std::uint8_t, kCodesPerEntry> drops{};
+  std::uint8_t drop = 0;
+  while (entry.codes < kCodesPerEntry) {
+    // The bits past the table's width read as 0, so a code is whole only
+    // when it ends within them.
+    const Step& next = first[bits << entry.bits & kMask];
+    if (next.bits == 0 || entry.bits + next.bits > kTableBits) break;
+    entry.bits = static_cast<std::uint8_t>(entry.bits + next.bits);
+    drop = static_cast<std::uint8_t>(drop + next.drop);
+    drops[entry.codes++] = drop;
+  }
+  std::memcpy(&word, drops.data(), sizeof word);
+  entry.first_bits = head.bits;
+  entry.first_drop = head.drop;
+  entry.last_drop = drop;
   return entry;
 }
+
+// One line's decoding: the bits, the samples so far and the last of them.
+class DifferenceCode::Decoder {
+ public:
+  Decoder(const DifferenceCode& code, std::span<const std::uint8_t> bits,
+          std::span<std::uint8_t> out)
+      : code_(code),
+        table_(code.table_.data()),
+        drops_(code.drops_.data()),
+        bits_(bits),
+        out_(out),
+        sample_(out[0]) {}
+
+  // Decodes samples 2 on; how many samples the line has then.
+  std::size_t run() {
+    while (done_ < out_.size()) {
+      bits_.refill();
+      if (bits_.word_ahead() && out_.size() - done_ >= kMostPerRefill && table_run()) continue;
+      if (!checked_step()) break;
+    }
+    return done_;
+  }
+
+ private:
+  // Lookups of the table's width that fit in the 56 bits of a refill, and
+  // the samples they may write.
+  static constexpr int kPerRefill = 56 / kTableBits;
+  static constexpr std::size_t kMostPerRefill = std::size_t{kPerRefill} * kCodesPerEntry;
+
+  std::uint32_t index() const { return bits_.peek(kTableBits); }
+
+  // kPerRefill lookups with no checks; false at a code longer than the table.
+  bool table_run() {
+    for (int k = 0; k < kPerRefill; ++k) {
+      const std::uint32_t at = index();
+      const Entry& e = table_[at];
+      if (e.codes == 0) return false;
+      bits_.skip(e.bits);
+      put_all(e, drops_[at]);
+    }
+    return true;
+  }
+
+  // Every code of the entry at once: all kCodesPerEntry bytes are written and
+  // those past its codes are written over later.
+  void put_all(const Entry& e, std::uint64_t drops) {
+    const std::uint64_t samples = subtract_bytes(sample_ * kEveryByte, drops);
+    std::memcpy(out_.data() + done_, &samples, sizeof samples);
+    done_ += e.codes;
+    sample_ = static_cast<std::uint8_t>(sample_ - e.last_drop);
+  }
+
+  void put(std::uint8_t drop) {
+    out_[done_++] = sample_ = static_cast<std::uint8_t>(sample_ - drop);
+  }
+
+  // One lookup with every check, near the end of the record or the line;
+  // false when the record runs out of bits.
+  bool checked_step() {
+    const std::uint32_t at = index();
+    const Entry& e = table_[at];
+    if (e.codes == 0) return long_code(e.node);
+    if (e.bits <= bits_.count() && out_.size() - done_ >= kCodesPerEntry) {
+      bits_.skip(e.bits);
+      put_all(e, drops_[at]);
+      return true;
+    }
+    if (e.first_bits > bits_.count()) return false;
+    bits_.skip(e.first_bits);
+    put(e.first_drop);
+    return true;
+  }
+
+  // A code longer than the table, from the inner node its first bits reach.
+  bool long_code(int node) {
+    if (kTableBits > bits_.count()) return false;
+    bits_.skip(kTableBits);
+    for (;;) {
+      if (bits_.count() < kStepBits) bits_.refill();
+      const auto inner = static_cast<std::size_t>(node) - kLeaves;
+      const Step& s = code_.steps_[inner << kStepBits | bits_.peek(kStepBits)];
+      if (s.bits > 0) {
+        if (s.bits > bits_.count()) return false;
+        bits_.skip(s.bits);
+        put(s.drop);
+        return true;
+      }
+      if (kStepBits > bits_.count()) return false;
+      bits_.skip(kStepBits);
+      node = s.node;
+    }
+  }
+
+  const DifferenceCode& code_;
+  // Held here: the samples written might alias the code's vectors.
+  const Entry* table_;
+  const std::uint64_t* drops_;
+  BitReader bits_;
+  std::span<std::uint8_t> out_;
+  std::uint8_t sample_;
+  std::size_t done_ = 1;
+};
 
 std::size_t DifferenceCode::decode_line(std::span<const std::uint8_t> record,
                                         std::span<std::uint8_t> out) const {
@@ -130,60 +280,13 @@ std::size_t DifferenceCode::decode_line(std::span<const std::uint8_t> record,
 std::size_t DifferenceCode::decode_samples(std::span<const std::uint8_t> record,
                                            std::span<std::uint8_t> out) const {
   if (out.empty() || record.empty() || empty()) return 0;
-  std::uint8_t sample = out[0] = record[0];
-  std::size_t done = 1;
+  out[0] = record[0];
   const Node& root = nodes_[static_cast<std::size_t>(root_)];
-  if (root.left < 0) {
-    // One code in use, of no bits: every difference is the same.
-    for (; done < out.size(); ++done)
-      out[done] = sample = static_cast<std::uint8_t>(sample - root.subtrahend);
-    return done;
-  }
-  BitReader bits(record.subspan(1));
-  // Lookups of the table's width that fit in the 56 bits of a refill, and
-  // the samples they may give.
-  constexpr int kPerRefill = 56 / kTableBits;
-  constexpr std::size_t kMostPerRefill = kPerRefill * kCodesPerEntry;
-  for (;;) {
-    bits.refill();
-    if (!bits.near_end() && out.size() - done >= kMostPerRefill) {
-      int k = 0;
-      for (; k < kPerRefill; ++k) {
-        const Entry& e = table_[bits.peek(kTableBits)];
-        if (e.codes == 0) break;
-        bits.skip(e.bits);
-        // All three are written; those past the entry's codes are written over.
-        for (std::size_t c = 0; c < kCodesPerEntry; ++c)
-          out[done + c] = static_cast<std::uint8_t>(sample - e.drop[c]);
-        done += e.codes;
-        sample = out[done - 1];
-      }
-      if (k == kPerRefill) continue;
-      bits.refill();
-    }
-    if (done == out.size()) return done;
-    // One code with every check: near the end of the record or the line, or
-    // longer than the table.
-    const Entry& e = table_[bits.peek(kTableBits)];
-    if (e.codes > 0) {
-      if (e.first_bits > bits.count()) return done;
-      bits.skip(e.first_bits);
-      out[done++] = sample = static_cast<std::uint8_t>(sample - e.drop[0]);
-      continue;
-    }
-    if (kTableBits > bits.count()) return done;
-    bits.skip(kTableBits);
-    int node = e.node;
-    while (nodes_[static_cast<std::size_t>(node)].left >= 0) {
-      if (bits.count() == 0) bits.refill();
-      if (bits.count() == 0) return done;
-      const Node& n = nodes_[static_cast<std::size_t>(node)];
-      node = bits.peek(1) != 0 ? n.left : n.right;
-      bits.skip(1);
-    }
-    out[done++] = sample =
-        static_cast<std::uint8_t>(sample - nodes_[static_cast<std::size_t>(node)].subtrahend);
-  }
+  if (root.left >= 0) return Decoder(*this, record.subspan(1), out).run();
+  // One code in use, of no bits: every difference is the same.
+  for (std::size_t done = 1; done < out.size(); ++done)
+    out[done] = static_cast<std::uint8_t>(out[done - 1] - root.subtrahend);
+  return out.size();
 }
 
 }  // namespace vx

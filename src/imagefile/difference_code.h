@@ -23,9 +23,10 @@ using DifferenceHistogram = std::array<std::uint32_t, kDifferenceCodes>;
 class DifferenceCode {
  public:
   // Bits looked up at once: up to kCodesPerEntry whole codes within them;
-  // codes longer than this finish one bit a step.
+  // codes longer than this go on kStepBits bits a lookup.
   static constexpr int kTableBits = 11;
-  static constexpr int kCodesPerEntry = 3;
+  static constexpr int kCodesPerEntry = 8;
+  static constexpr int kStepBits = 4;
 
   // No code at all: every frequency is 0.
   [[nodiscard]] bool empty() const { return nodes_.empty(); }
@@ -36,6 +37,7 @@ class DifferenceCode {
 
  private:
   friend DifferenceCode build_difference_code(const DifferenceHistogram& histogram);
+  class Decoder;
 
   // A tree node: inner nodes have two children, leaves a difference value.
   struct Node {
@@ -49,12 +51,27 @@ class DifferenceCode {
     std::uint8_t codes = 0;       // 0: the first code is longer
     std::uint8_t bits = 0;        // taken by those codes
     std::uint8_t first_bits = 0;  // of the first code alone
-    // Subtracted from the sample before them to give each of them.
-    std::array<std::uint8_t, kCodesPerEntry> drop{};
+    std::uint8_t first_drop = 0;
+    std::uint8_t last_drop = 0;
     std::int16_t node = -1;
   };
 
-  [[nodiscard]] Entry entry_for(std::uint32_t bits) const;
+  // What kStepBits bits give from an inner node: the rest of a code, or the
+  // inner node reached when the code is longer still.
+  struct Step {
+    std::uint8_t bits = 0;  // 0: the code is longer
+    std::uint8_t drop = 0;
+    std::int16_t node = -1;
+  };
+
+  void build_tables();
+  // What each value of width bits gives from node, into out's 2^width steps;
+  // depth bits of the value, prefix, are already taken.
+  void fill_steps(int node, int width, std::span<Step> out, int depth = 0,
+                  std::uint32_t prefix = 0) const;
+  // The table entry of bits, from the first code of each value of them.
+  [[nodiscard]] Entry entry_for(std::uint32_t bits, std::span<const Step> first,
+                                std::uint64_t& drops) const;
   // The decoding proper: how many samples came out.
   std::size_t decode_samples(std::span<const std::uint8_t> record,
                              std::span<std::uint8_t> out) const;
@@ -62,6 +79,13 @@ class DifferenceCode {
   std::vector<Node> nodes_;
   int root_ = -1;
   std::vector<Entry> table_;
+  // Beside each entry: byte c is subtracted from the sample before the codes
+  // to give code c's sample; bytes past the codes are 0. One word, so all are
+  // written at once; apart from the entries, which alone set the pace.
+  std::vector<std::uint64_t> drops_;
+  // kStepBits-bit lookups from each inner node in turn, the first inner
+  // node following the leaves.
+  std::vector<Step> steps_;
 };
 
 // The tree of the encoding histogram: leaves in value order, a stable

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "imagefile/coded_fixtures.h"
+#include "imagefile/difference_code.h"
 #include "imagefile/image_fixtures.h"
 #include "imagefile/image_units.h"
 #include "imagefile/stored_histogram_file.h"
@@ -236,6 +237,57 @@ TEST_F(CodedImageTest, DamagedFilesGiveAMessageOrLinesPaddedWithZeros) {
       std::size_t kept = static_cast<std::size_t>(first_zero - got[n].begin());
       EXPECT_LT(kept, lines[n].size());
       EXPECT_TRUE(std::equal(got[n].begin(), first_zero, lines[n].begin()));
+    }
+  }
+}
+
+// A record cut short after any byte gives exactly the codes wholly within
+// it, and a line shorter than the record exactly its samples, whatever path
+// through the decoder (many codes a lookup, one, or a code longer than the
+// table) meets the end.
+TEST(DifferenceCodeTest, EndsExactlyAtTheLastWholeCodeOrSample) {
+  const std::pair<const char*, DecodedLines> fixtures[] = {
+      {"equal frequencies", stepped_lines(1, 161, {1, -1, 2, -2, 3, -3, 4, -4})},
+      {"every code", noise_lines(2, 301)},
+      {"codes longer than the table", skewed_lines()},
+  };
+  for (const auto& [name, lines] : fixtures) {
+    SCOPED_TRACE(name);
+    const std::array<std::uint32_t, testing::kCodeValues> counts =
+        testing::difference_counts(lines);
+    DifferenceHistogram histogram{};
+    std::copy(counts.begin(), counts.end(), histogram.begin());
+    const DifferenceCode code = build_difference_code(histogram);
+    const std::vector<std::string> codes = testing::difference_codes(counts);
+    const std::vector<std::uint8_t>& line = lines.back();
+    const std::string text = testing::encode_line(line, codes);
+    const std::vector<std::uint8_t> record(text.begin(), text.end());
+    // The samples whole within each count of bits.
+    std::vector<std::size_t> ends{0};
+    for (std::size_t i = 1; i < line.size(); ++i)
+      ends.push_back(ends.back() + codes[testing::code_index(line[i - 1], line[i])].size());
+    auto expect_prefix = [&line](const std::vector<std::uint8_t>& out, std::size_t samples) {
+      ASSERT_LE(samples, out.size());
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + std::ptrdiff_t(samples), line.begin()));
+      EXPECT_TRUE(std::all_of(out.begin() + std::ptrdiff_t(samples), out.end(),
+                              [](std::uint8_t v) { return v == 0; }));
+    };
+    for (std::size_t bytes = 0; bytes <= record.size(); ++bytes) {
+      SCOPED_TRACE(bytes);
+      std::vector<std::uint8_t> out(line.size(), 0xEE);
+      const std::size_t want =
+          bytes == 0
+              ? 0
+              : static_cast<std::size_t>(
+                    std::upper_bound(ends.begin(), ends.end(), 8 * (bytes - 1)) - ends.begin());
+      EXPECT_EQ(code.decode_line(std::span(record).first(bytes), out), want);
+      expect_prefix(out, want);
+    }
+    for (std::size_t samples = 1; samples <= line.size(); ++samples) {
+      SCOPED_TRACE(samples);
+      std::vector<std::uint8_t> out(samples, 0xEE);
+      EXPECT_EQ(code.decode_line(record, out), samples);
+      expect_prefix(out, samples);
     }
   }
 }
