@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   vx::CodedImage image;
-  if (!image.open(reader, descriptor.coded, descriptor.lines).empty()) return 0;
+  if (!image.open(reader, static_cast<std::int64_t>(size), descriptor.coded, descriptor.lines)
+           .empty())
+    return 0;
   std::vector<std::uint8_t> line(kLineBytes);
   for (std::int32_t n = 1; n <= std::min(descriptor.lines, kLinesRead); ++n) image.read(n, 1, line);
   vx::StoredHistogramBytes stored{};

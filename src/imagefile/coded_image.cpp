@@ -10,22 +10,18 @@ namespace vx {
 
 namespace {
 
-constexpr std::size_t kReadPieceBytes = std::size_t{1} << 20;
 // A line record of 65535 bytes codes fewer samples than this.
 constexpr std::int32_t kLineBytesMax = std::int32_t{1} << 20;
 
-// The whole file, or false when it is larger than a compressed image can be.
-bool read_whole_file(const LabelFileReader& read_file, std::vector<std::uint8_t>& file) {
+// The whole file in one read, or false when it is larger than a compressed
+// image can be.
+bool read_whole_file(const LabelFileReader& read_file, std::int64_t file_bytes,
+                     std::vector<std::uint8_t>& file) {
   file.clear();
-  while (file.size() <= kCodedFileBytesMax) {
-    const std::size_t had = file.size();
-    file.resize(had + kReadPieceBytes);
-    const std::size_t got = std::min(
-        read_file(static_cast<std::int64_t>(had), std::span(file).subspan(had)), kReadPieceBytes);
-    file.resize(had + got);
-    if (got < kReadPieceBytes) return file.size() <= kCodedFileBytesMax;
-  }
-  return false;
+  if (file_bytes > static_cast<std::int64_t>(kCodedFileBytesMax)) return false;
+  file.resize(static_cast<std::size_t>(std::max<std::int64_t>(file_bytes, 0)));
+  file.resize(std::min(read_file(0, file), file.size()));
+  return true;
 }
 
 std::string read_encoding_histogram(const VariableRecords& records, std::int64_t number,
@@ -41,12 +37,12 @@ std::string read_encoding_histogram(const VariableRecords& records, std::int64_t
 
 }  // namespace
 
-std::string CodedImage::open(const LabelFileReader& read_file, const CodedLayout& layout,
-                             std::int32_t lines) {
+std::string CodedImage::open(const LabelFileReader& read_file, std::int64_t file_bytes,
+                             const CodedLayout& layout, std::int32_t lines) {
   *this = CodedImage{};
   if (layout.line_bytes < 1 || layout.line_bytes > kLineBytesMax)
     return "Line length in the label is not valid";
-  if (!read_whole_file(read_file, file_)) {
+  if (!read_whole_file(read_file, file_bytes, file_)) {
     file_ = {};
     return "The compressed image is too large to be read.";
   }

@@ -19,10 +19,10 @@ inline constexpr std::size_t kCodedFileBytesMax = std::size_t{32} << 20;
 
 class CodedImage {
  public:
-  // Reads the whole file and finds the parts the layout points to; a message
-  // when the file cannot be decoded.
-  [[nodiscard]] std::string open(const LabelFileReader& read_file, const CodedLayout& layout,
-                                 std::int32_t lines);
+  // Reads the whole file, of file_bytes, and finds the parts the layout
+  // points to; a message when the file cannot be decoded.
+  [[nodiscard]] std::string open(const LabelFileReader& read_file, std::int64_t file_bytes,
+                                 const CodedLayout& layout, std::int32_t lines);
   [[nodiscard]] bool held() const { return !file_.empty(); }
 
   // Decoded samples of a line from first on (both from 1); samples past the

@@ -167,7 +167,8 @@ OpenResult open_coded(ImageUnits& units, int unit, const LabelFileReader& read_f
   const ImageDescriptor& label = units.descriptor;
   if (label.sample_bits != 8) return failure("Non valid bits per sample");
   CodedImage& image = units.coded[static_cast<std::size_t>(unit)];
-  std::string message = image.open(read_file, label.coded, label.lines);
+  std::string message =
+      image.open(read_file, units.records.data_bytes(unit), label.coded, label.lines);
   if (!message.empty()) return failure(message);
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   d.coded = true;
