@@ -4,9 +4,11 @@
 // sample, else the project's copy beside the source tree.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,19 @@ struct OpenSample {
   ~OpenSample() { static_cast<void>(vx::close_image(units, 1)); }
 };
 
+// A file of the benchmark's own in the temporary directory, removed at exit.
+struct OwnFile {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("vx_compressed_bench_" + std::to_string(::getpid()) + ".img"))
+                         .string();
+  ~OwnFile() { std::remove(path.c_str()); }
+};
+
 // The decoded sample written once as an ordinary labelled image.
 const std::string& uncompressed_path() {
+  static const OwnFile copy;
   static const std::string path = [] {
-    std::string name = "/tmp/vx_compressed_bench_copy.img";
+    const std::string& name = copy.path;
     OpenSample sample;
     const vx::UnitDescriptor& d = sample.units.unit[1];
     std::string label = "RECORD_BYTES = " + std::to_string(d.samples) +
