@@ -26,6 +26,11 @@
 #                  in MB/s of image, against gzip -dc to /dev/null
 #   gzip_bomb      FILE of a file of zeros that inflates to 2 GiB past the
 #                  bound (a quarter of memory), refused: time and peak memory
+#   compressed     FILE + DISPLAY of the 800 x 800 Huffman-coded archive sample
+#                  on the 1024 x 768 screen, against FILE + DISPLAY of its
+#                  decoded copy stored plain, in one process (compressed_bench)
+#                  (2); and the decoding of its lines alone, in MB of samples
+#                  a second (at least 200)
 #   subimage_whole subimage cutting the whole 8192 x 8192 image into a file,
 #                  against cp (1.1)
 #   subimage_null  the same cut written to /dev/null, against cat to /dev/null (1.2)
@@ -243,6 +248,27 @@ print("%-15s FILE refused in %6.1f ms (in one process %6.1f ms), %d MiB file, pe
          float(bomb_peak) / 1024))
 PY
 rm -f NOISY8.IMG NOISY8.IMG.gz BOMB.IMG.gz
+
+# The compressed archive sample against its uncompressed copy, in one process.
+sample="$here/../shared/samples/compressed/c0896631.imq"
+if [ -f "$sample" ]; then
+  VX_BENCH_SAMPLE="$sample" "$build/bench/compressed_bench" --benchmark_format=json \
+    --benchmark_repetitions=9 --benchmark_report_aggregates_only=true 2> /dev/null > compressed.json
+  python3 - compressed.json <<'PY'
+import json, sys
+median = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("aggregate_name") == "median"}
+ours = median["BM_FileDisplayCompressed"]["real_time"]
+plain = median["BM_FileDisplayUncompressed"]["real_time"]
+rate = median["BM_DecodeSampleLines"]["bytes_per_second"] / 1e6
+print("%-15s ours %7.2f ms   %-16s %7.2f ms   ratio %5.2f (target <= 2) %s"
+      % ("compressed", ours, "uncompressed", plain, ours / plain, "ok" if ours / plain <= 2 else "SLOWER"))
+print("%-15s ours %7.0f MB/s of samples (target >= 200) %s"
+      % ("decode_coded", rate, "ok" if rate >= 200 else "SLOWER"))
+PY
+else
+  echo "compressed      $sample missing: skipped"
+fi
 
 # The curve commands in one process (Google Benchmark).
 "$build/bench/make_bench_images" LINE16.IMG 1 8192 16
