@@ -45,6 +45,18 @@ class BitInput {
     held_bits_ -= count;
     return true;
   }
+  // The next bits, up to `count` (at most 57) of them, left in place;
+  // returns how many there are.
+  int peek(int count, std::uint64_t& bits) {
+    if (held_bits_ < count) fill(count);
+    bits = held_;
+    return std::min(held_bits_, count);
+  }
+  // Takes bits that peek() gave.
+  void drop(int count) {
+    held_ >>= count;
+    held_bits_ -= count;
+  }
   // Drops what is left of the byte being read.
   void align() {
     int part = held_bits_ % 8;
@@ -128,15 +140,19 @@ bool build(HuffmanCode& code, std::span<const std::uint8_t> lengths, bool comple
 
 // The next symbol, or -1 when the bits match no code or the file ends.
 int decode(BitInput& in, const HuffmanCode& code) {
+  std::uint64_t ahead = 0;
+  const int available = in.peek(static_cast<int>(kLongestCode), ahead);
   int value = 0;  // the bits read so far, first one highest
   int first = 0;  // the first code of the current length
   int index = 0;  // where the symbols of that length start
-  for (std::size_t bits = 1; bits <= kLongestCode; ++bits) {
-    std::uint32_t bit = 0;
-    if (!in.take(1, bit)) return -1;
-    value |= static_cast<int>(bit);
-    int count = code.counts[bits];
-    if (value - first < count) return code.symbols[static_cast<std::size_t>(index + value - first)];
+  for (int bits = 1; bits <= available; ++bits) {
+    value |= static_cast<int>(ahead & 1);
+    ahead >>= 1;
+    int count = code.counts[static_cast<std::size_t>(bits)];
+    if (value - first < count) {
+      in.drop(bits);
+      return code.symbols[static_cast<std::size_t>(index + value - first)];
+    }
     index += count;
     first = (first + count) << 1;
     value <<= 1;
