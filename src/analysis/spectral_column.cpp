@@ -24,6 +24,8 @@ bool samples_are_contiguous(const UnitDescriptor& image) {
 bool turn_spectral_column(ImageUnits& units) {
   UnitDescriptor& image = units.unit[0];
   if (!is_spectral_column(units.descriptor, image) || !samples_are_contiguous(image)) return false;
+  // The memory copy's lines change shape with the image's.
+  complete_memory_copy(units);
   std::swap(image.lines, image.samples);
   image.line_length = sample_bytes(image.sample_bits, image.samples);
   std::swap(units.descriptor.lines, units.descriptor.samples);

@@ -90,7 +90,7 @@ void set_samples_per_line(Program& p) {
   image.samples = k.value;
   image.line_length = line_length;
   // The memory copy holds the old layout; lines come from the file from now on.
-  if (p.units.memory.held()) p.store.free(p.units.memory);
+  drop_memory_copy(p.units);
 }
 
 void set_byte_swap(Program& p) {

@@ -1,5 +1,4 @@
-// Opening an image for reading (labelled or GIF), the whole-image memory copy
-// of 8-bit images, and closing a unit.
+// Opening an image for reading (labelled or GIF) and closing a unit.
 
 #include <algorithm>
 #include <cstring>
@@ -8,16 +7,13 @@
 #include <thread>
 
 #include "imagefile/gif_bridge.h"
+#include "imagefile/memory_copy.h"
 #include "imagefile/unit_buffer.h"
 #include "platform/paths.h"
 
 namespace vx {
 
 namespace {
-
-// A GIF can hold at most this many pixels per byte of file: a 12-bit LZW code
-// stands for at most 4096 pixels.
-constexpr std::int64_t kGifPixelsPerByte = 4096;
 
 OpenResult failure(std::string message, int status = 0) {
   OpenResult result;
@@ -56,9 +52,10 @@ void set_record_size(ImageUnits& units, int unit) {
   d.records_held = 0;
 }
 
-// Bytes of the unit's file from offset into out: whole records land in place,
-// the partial ones at either end pass through one record of scratch. Gives
-// the count read, which falls short only when a read fails.
+}  // namespace
+
+// Whole records land in place, the partial ones at either end pass through
+// one record of scratch.
 std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
                           std::span<std::uint8_t> out) {
   const auto size = static_cast<std::size_t>(units.records.record_size(unit));
@@ -85,8 +82,6 @@ std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
   }
   return done;
 }
-
-}  // namespace
 
 std::size_t read_file_bytes(ImageUnits& units, int unit, std::int64_t offset,
                             std::span<std::uint8_t> out) {
@@ -229,121 +224,6 @@ OpenResult open_gif(ImageUnits& units, int unit, std::string_view path) {
   return result;
 }
 
-// Whether the file holds enough bytes for the whole image, so that a header
-// declaring more than the file has never reserves memory for it.
-bool file_can_fill(ImageUnits& units) {
-  const UnitDescriptor& d = units.unit[0];
-  std::int64_t pixels = std::int64_t{d.lines} * d.samples;
-  if (d.coded) return true;  // its lines were found at the open
-  if (d.gif) return pixels / kGifPixelsPerByte <= units.gif_in.file_bytes;
-  std::optional<std::int64_t> last = sample_offset(d, d.lines, d.samples);
-  std::int64_t available = units.records.data_bytes(0);
-  return last && *last >= 0 && available >= 0 && *last < available;
-}
-
-// Decodes the four interlace passes into the store; false on a decoding failure.
-bool copy_interlaced(ImageUnits& units, const StoreBlock& block) {
-  const UnitDescriptor& d = units.unit[0];
-  constexpr std::array<std::array<int, 2>, 4> kPasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-  for (const auto& [start, step] : kPasses) {
-    for (std::int64_t line = start; line < d.lines; line += step) {
-      if (!decode_gif_line(units.gif_in)) return false;
-      if (units.store->write(block, static_cast<std::uint64_t>(line * d.samples),
-                             units.gif_in.row) != 0)
-        return false;
-    }
-  }
-  return true;
-}
-
-// A long run of a disk file read by a few threads at once, each into its own
-// band of out: filling fresh memory costs more than reading cached file
-// pages, and several cores share that cost. True when every byte came in.
-bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset,
-                            std::span<std::uint8_t> out) {
-  constexpr std::size_t kBandAlignment = std::size_t{2} << 20;  // a huge page
-  constexpr std::size_t kSmallestBand = std::size_t{16} << 20;
-  constexpr std::size_t kMostBands = 4;
-  std::size_t bands = std::min({out.size() / kSmallestBand, kMostBands,
-                                std::max<std::size_t>(std::thread::hardware_concurrency(), 1)});
-  if (bands < 2 || units.records.record_size(unit) != kDiskRecordBytes)
-    return read_file_run(units, unit, offset, out) == out.size();
-  const std::size_t band =
-      (out.size() / bands + kBandAlignment - 1) / kBandAlignment * kBandAlignment;
-  // Settles the unit's blocking test before the readers share it.
-  (void)units.records.data_bytes(unit);
-  std::vector<char> complete(bands, 0);
-  auto read_band = [&](std::size_t k) noexcept {
-    std::size_t first = std::min(k * band, out.size());
-    std::span<std::uint8_t> part = out.subspan(first, std::min(band, out.size() - first));
-    try {
-      complete[k] = read_file_run(units, unit, offset + static_cast<std::int64_t>(first), part) ==
-                    part.size();
-    } catch (const std::bad_alloc&) {
-      complete[k] = 0;  // the image is then read from the file instead
-    }
-  };
-  {
-    std::vector<std::jthread> readers;
-    for (std::size_t k = 1; k < bands; ++k) {
-      try {
-        readers.emplace_back(read_band, k);
-      } catch (const std::system_error&) {
-        read_band(k);  // no thread to be had: read it here
-      }
-    }
-    read_band(0);
-  }
-  return std::all_of(complete.begin(), complete.end(), [](char done) { return done != 0; });
-}
-
-bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
-  const UnitDescriptor& d = units.unit[0];
-  // Lines that follow each other without gaps come in as one run.
-  if (!d.gif && !d.coded && d.prefix_bytes == 0 && d.line_length == d.samples) {
-    std::span<std::uint8_t> whole = units.store->writable_view(block);
-    std::optional<std::int64_t> start = sample_offset(d, 1, 1);
-    return start && read_file_run_in_bands(units, 0, *start, whole);
-  }
-  auto row = std::span(line_buffer.data(), line_buffer.size());
-  for (std::int32_t line = 1; line <= d.lines; ++line) {
-    if (!read_samples(units, 0, line, 1, d.samples, row).empty()) return false;
-    if (units.store->write(block, static_cast<std::uint64_t>(std::int64_t{line - 1} * d.samples),
-                           row) != 0)
-      return false;
-  }
-  return true;
-}
-
-// Copies unit 0's 8-bit image whole into the memory store when it fits.
-OpenResult copy_into_memory(ImageUnits& units, Allocator& allocator, const LabelReading& reading) {
-  const UnitDescriptor& d = units.unit[0];
-  bool interlaced = d.gif && units.gif_in.interlaced;
-  // An interlaced GIF is copied even without the memory switch: its lines
-  // come in four passes, and nothing could read them in order otherwise.
-  if ((units.memory_switch || interlaced) && d.lines > 0 && d.samples > 0 && file_can_fill(units)) {
-    StoreBlock block =
-        units.store->allocate(static_cast<std::uint64_t>(std::int64_t{d.lines} * d.samples));
-    Block line_buffer(allocator, static_cast<std::size_t>(d.samples), "IMAGEIO", __LINE__);
-    if (block.held() && line_buffer) {
-      if (d.gif && reading.show_notice)
-        reading.show_notice("Loading GIF into memory, please wait....");
-      bool copied =
-          interlaced ? copy_interlaced(units, block) : copy_lines(units, block, line_buffer);
-      if (copied) {
-        units.memory = block;
-        return {};
-      }
-      units.store->free(block);
-      if (interlaced) return failure("Error in reading interlaced GIF", 1);
-    } else {
-      units.store->free(block);
-    }
-  }
-  if (interlaced) return failure("Not enough memory for interlaced GIF", 1);
-  return {};
-}
-
 }  // namespace
 
 OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, MemoryStore& store,
@@ -355,8 +235,8 @@ OpenResult open_image_for_reading(ImageUnits& units, Allocator& allocator, Memor
   OpenResult result = names_gif(path) ? open_gif(units, unit, path)
                                       : open_labelled(units, allocator, unit, path, reading);
   if (result.message.empty() && !result.compressed && unit == 0 && units.unit[0].sample_bits == 8) {
-    OpenResult copy = copy_into_memory(units, allocator, reading);
-    if (!copy.message.empty()) result = copy;
+    std::string copy = copy_into_memory(units, allocator, reading);
+    if (!copy.empty()) result = failure(copy, 1);
   }
   if (!result.message.empty() || result.compressed) static_cast<void>(close_image(units, unit));
   return result;
@@ -370,6 +250,8 @@ std::string close_image(ImageUnits& units, int unit) {
   if (!valid_unit(unit)) return "Illegal unit number";
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   std::string message;
+  // The copy goes first: a lease's watcher may read lines from the file.
+  if (unit == 0) drop_memory_copy(units);
   if (units.gif_in.unit == unit) {
     message = close_gif_decoder(units.gif_in);
     units.gif_in.source.reset();
@@ -386,7 +268,6 @@ std::string close_image(ImageUnits& units, int unit) {
   }
   units.buffer[static_cast<std::size_t>(unit)].reset();
   units.coded[static_cast<std::size_t>(unit)] = CodedImage{};
-  if (unit == 0 && units.store != nullptr) units.store->free(units.memory);
   d = UnitDescriptor{};
   return message;
 }

@@ -171,20 +171,24 @@ std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::in
   return message;
 }
 
-std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
-                                std::int32_t first_sample, std::int32_t count,
-                                std::span<std::uint8_t> out, std::int32_t step) {
+std::string read_memory_samples(ImageUnits& units, std::int32_t line, std::int32_t first_sample,
+                                std::int32_t count, std::span<std::uint8_t> out,
+                                std::int32_t step) {
   const UnitDescriptor& d = units.unit[0];
   if (!has_memory_copy(units) || line < 1 || line > d.lines) return "Line off image";
   if (count <= 0) return {};
   if (first_sample < 1 || step < 1 || static_cast<std::size_t>(count) > out.size())
     return "Sample off image";
+  if (units.memory_lines) {
+    std::string message = units.memory_lines->fill(line);
+    if (!message.empty()) return message;
+  }
   auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1) + first_sample - 1);
   if (step == 1)
     return units.store->read(units.memory, offset, out.first(static_cast<std::size_t>(count))) != 0
                ? "Sample off image"
                : "";
-  // Only the shown bytes are touched, so a mapped file is read no further.
+  // Only the shown bytes are picked out.
   std::span<const std::uint8_t> whole = units.store->view(units.memory);
   const auto spanned = static_cast<std::uint64_t>(std::int64_t{count - 1} * step + 1);
   if (offset > whole.size() || spanned > whole.size() - offset) return "Sample off image";

@@ -41,6 +41,7 @@
 #include "imagefile/coded_image.h"
 #include "imagefile/image_descriptor.h"
 #include "imagefile/label_reader.h"
+#include "imagefile/line_filled_copy.h"
 #include "imagefile/record_unit.h"
 #include "imagefile/sample_conversion.h"
 #include "imagefile/sample_layout.h"
@@ -123,6 +124,9 @@ struct ImageUnits {
   bool image_open = false;
   std::string current_file;
   std::vector<std::uint8_t> raw_line;  // stored samples of a line, kept from line to line
+  // Fills the memory copy's lines as they are first read, when it is made so;
+  // last, so that it is gone before the files it reads.
+  std::unique_ptr<LineFilledCopy> memory_lines;
 };
 
 struct OpenResult {
@@ -157,7 +161,12 @@ struct ImageGeometry {
                                        std::int32_t first_sample, std::int32_t count,
                                        std::span<std::uint8_t> out);
 [[nodiscard]] bool has_memory_copy(const ImageUnits& units);
-[[nodiscard]] std::string read_memory_samples(const ImageUnits& units, std::int32_t line,
+// Gives the memory copy up; lines come from the unit's file from then on.
+void drop_memory_copy(ImageUnits& units);
+// Fills every line the memory copy still lacks, so that it holds the image
+// whole and may be laid out anew; gives it up when a line cannot be had.
+void complete_memory_copy(ImageUnits& units);
+[[nodiscard]] std::string read_memory_samples(ImageUnits& units, std::int32_t line,
                                               std::int32_t first_sample, std::int32_t count,
                                               std::span<std::uint8_t> out, std::int32_t step = 1);
 // With a step, samples first_sample, first_sample + step, ...: count of them

@@ -52,6 +52,14 @@ std::int64_t file_size(std::FILE* file) {
   return ::ftello(file);
 }
 
+// The stream reads the ordinary file at path itself, not a copy standing in for it.
+bool same_file(std::FILE* file, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(::fileno(file), &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 std::string open_error_message(std::string_view name, const std::string& linux_path,
@@ -99,6 +107,7 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
     std::setvbuf(file.get(), slot.stream_buffer.get(), _IOFBF, kWriteStreamBytes);
     slot.write_position = 0;
   }
+  if (!writing) slot.named_file = same_file(file.get(), linux_path);
   slot.file = std::move(file);
   return {{}, kDiskRecordBytes};
 }
@@ -219,6 +228,16 @@ int RecordUnits::record_size(int unit) const {
 const std::string& RecordUnits::name(int unit) const {
   static const std::string none;
   return valid_unit(unit) ? units_[static_cast<std::size_t>(unit)].name : none;
+}
+
+int RecordUnits::descriptor(int unit) const {
+  if (!valid_unit(unit)) return -1;
+  const Unit& slot = units_[static_cast<std::size_t>(unit)];
+  return slot.cdrom || !slot.file ? -1 : ::fileno(slot.file.get());
+}
+
+bool RecordUnits::reads_named_file(int unit) const {
+  return valid_unit(unit) && units_[static_cast<std::size_t>(unit)].named_file;
 }
 
 }  // namespace vx

@@ -62,6 +62,11 @@ class RecordUnits {
   [[nodiscard]] std::int64_t data_bytes(int unit);
   [[nodiscard]] int record_size(int unit) const;
   [[nodiscard]] const std::string& name(int unit) const;
+  // The descriptor of a disk unit's file (-1 for a CD-ROM unit or none), and
+  // whether that file is the one on disk under the unit's name rather than a
+  // copy of it (an inflated gzip stream) that no one else can change.
+  [[nodiscard]] int descriptor(int unit) const;
+  [[nodiscard]] bool reads_named_file(int unit) const;
 
   // A file that starts with an attribute block is read from 2048 bytes on.
   void set_attribute_block(int unit, bool present);
@@ -75,6 +80,7 @@ class RecordUnits {
     OwnedFile file;
     std::int64_t start_block = 0;
     bool attribute_block = false;
+    bool named_file = false;
     // Where an output stream stands after the last write; -1 when unknown.
     std::int64_t write_position = -1;
     // Quick-look blocking, tested once per attribute-block setting: -1 untested.

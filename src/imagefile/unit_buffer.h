@@ -18,6 +18,11 @@ namespace vx {
                                                         std::int32_t first_sample);
 // Reads capacity records from record on into the unit's buffer.
 [[nodiscard]] std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record);
+// Bytes of the unit's file from offset into out; the count read, which falls
+// short only when a read fails. Positioned reads only, so a unit's file may
+// serve several threads at once.
+[[nodiscard]] std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
+                                        std::span<std::uint8_t> out);
 // Writes the records of an output unit's buffer that hold data.
 [[nodiscard]] std::string flush_buffer(ImageUnits& units, int unit);
 

@@ -14,7 +14,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-MemoryStore::Bytes::Bytes(std::size_t size) : size_(size) {
+MemoryStore::Bytes::Bytes(std::size_t size, BlockFill fill) : size_(size) {
   if (size < kHugePage) {
     // One byte at least, so that an empty block is still a held one.
     data_ = static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1));
@@ -38,7 +38,7 @@ MemoryStore::Bytes::Bytes(std::size_t size) : size_(size) {
     ::munmap(reinterpret_cast<void*>(aligned + kept), mapped_ - head - kept);
   mapped_ = kept;
   data_ = reinterpret_cast<std::uint8_t*>(aligned);
-  ::madvise(data_, size, MADV_HUGEPAGE);
+  ::madvise(data_, size, fill == BlockFill::kWhole ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 }
 
 MemoryStore::Bytes::Bytes(Bytes&& other) noexcept
@@ -55,9 +55,9 @@ MemoryStore::Bytes::~Bytes() {
   }
 }
 
-StoreBlock MemoryStore::allocate(std::uint64_t size) {
+StoreBlock MemoryStore::allocate(std::uint64_t size, BlockFill fill) {
   if (size > SIZE_MAX) return {};
-  Bytes bytes(static_cast<std::size_t>(size));
+  Bytes bytes(static_cast<std::size_t>(size), fill);
   if (!bytes.held()) return {};
   int handle = next_handle_++;
   blocks_.emplace(handle, std::move(bytes));

@@ -19,10 +19,15 @@ struct StoreBlock {
   }
 };
 
+// How a block's bytes will be written: all of them soon (huge pages serve
+// that best), or here and there as they are wanted (small pages, so that what
+// is never written is never there).
+enum class BlockFill : std::int8_t { kWhole, kInPlaces };
+
 class MemoryStore {
  public:
   // Fails (kind kNone) only when the memory cannot be had.
-  [[nodiscard]] StoreBlock allocate(std::uint64_t size);
+  [[nodiscard]] StoreBlock allocate(std::uint64_t size, BlockFill fill = BlockFill::kWhole);
   // 0 on success, 1 when the block is unknown or the range lies outside it.
   [[nodiscard]] int write(const StoreBlock& block, std::uint64_t offset,
                           std::span<const std::uint8_t> bytes);
@@ -40,7 +45,7 @@ class MemoryStore {
   // pages (huge pages where the system gives them, as whole images fill them).
   class Bytes {
    public:
-    explicit Bytes(std::size_t size);
+    Bytes(std::size_t size, BlockFill fill);
     Bytes(Bytes&& other) noexcept;
     Bytes& operator=(Bytes&&) = delete;
     Bytes(const Bytes&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "imagefile/image_fixtures.h"
@@ -16,7 +17,9 @@ using testing::pattern_byte;
 using testing::ScratchDirectory;
 using testing::ScriptedDialogue;
 
-TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBands) {
+// A file someone holds open for writing is copied whole at the open, in bands;
+// any other is filled line by line, and made whole on demand.
+TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBandsOrLineByLine) {
   // 36 MB of samples from byte 6000 on: the bands start inside records.
   constexpr int kSide = 6000;
   const std::string label =
@@ -30,18 +33,24 @@ TEST(LargeImageMemoryCopy, HoldsEveryByteOfAnImageReadInBands) {
   ScratchDirectory scratch;
   std::string path = scratch.write("LARGE.IMG", file);
 
-  Allocator allocator;
-  MemoryStore store;
-  ImageUnits units;
-  ScriptedDialogue dialogue;
-  OpenResult opened =
-      open_image_for_reading(units, allocator, store, 0, path, label_reading_with(dialogue));
-  ASSERT_EQ(opened.message, "");
-  ASSERT_TRUE(has_memory_copy(units));
-  std::span<const std::uint8_t> held = store.view(units.memory);
-  ASSERT_EQ(held.size(), image_bytes);
-  EXPECT_EQ(std::memcmp(held.data(), file.data() + kSide, image_bytes), 0);
-  EXPECT_EQ(close_image(units, 0), "");
+  for (bool writer_open : {true, false}) {
+    SCOPED_TRACE(writer_open ? "held open for writing" : "left alone");
+    OwnedFile writer(writer_open ? std::fopen(path.c_str(), "r+b") : nullptr);
+    Allocator allocator;
+    MemoryStore store;
+    ImageUnits units;
+    ScriptedDialogue dialogue;
+    OpenResult opened =
+        open_image_for_reading(units, allocator, store, 0, path, label_reading_with(dialogue));
+    ASSERT_EQ(opened.message, "");
+    ASSERT_TRUE(has_memory_copy(units));
+    if (writer_open) EXPECT_EQ(units.memory_lines, nullptr);
+    complete_memory_copy(units);
+    std::span<const std::uint8_t> held = store.view(units.memory);
+    ASSERT_EQ(held.size(), image_bytes);
+    EXPECT_EQ(std::memcmp(held.data(), file.data() + kSide, image_bytes), 0);
+    EXPECT_EQ(close_image(units, 0), "");
+  }
 }
 
 TEST(OutputRecords, LandAtTheirPlaceWhateverTheOrderOfTheWrites) {

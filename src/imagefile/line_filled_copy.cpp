@@ -1,0 +1,49 @@
+#include "imagefile/line_filled_copy.h"
+
+#include <utility>
+
+namespace vx {
+
+LineFilledCopy::LineFilledCopy(std::span<std::uint8_t> copy, std::int32_t lines,
+                               std::size_t line_bytes, FillLine fill)
+    : copy_(copy),
+      lines_(lines),
+      line_bytes_(line_bytes),
+      fill_line_(std::move(fill)),
+      filled_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(lines))) {}
+
+bool LineFilledCopy::guard_file(int descriptor) {
+  lease_.emplace(descriptor, [this] { fill_all(); });
+  if (lease_->held()) return true;
+  lease_.reset();
+  return false;
+}
+
+std::string LineFilledCopy::fill(std::int32_t line) {
+  if (line < 1 || line > lines_) return "Line off image";
+  // A filled line never changes again, so it is read without the lock.
+  if (filled_[static_cast<std::size_t>(line - 1)].load(std::memory_order_acquire)) return {};
+  std::lock_guard lock(filling_);
+  return fill_held(line);
+}
+
+std::string LineFilledCopy::fill_all() {
+  std::lock_guard lock(filling_);
+  std::string first_message;
+  for (std::int32_t line = 1; line <= lines_; ++line) {
+    std::string message = fill_held(line);
+    if (first_message.empty()) first_message = std::move(message);
+  }
+  return first_message;
+}
+
+std::string LineFilledCopy::fill_held(std::int32_t line) {
+  std::atomic<bool>& filled = filled_[static_cast<std::size_t>(line - 1)];
+  if (filled.load(std::memory_order_relaxed)) return {};
+  std::string message = fill_line_(
+      line, copy_.subspan(static_cast<std::size_t>(line - 1) * line_bytes_, line_bytes_));
+  if (message.empty()) filled.store(true, std::memory_order_release);
+  return message;
+}
+
+}  // namespace vx

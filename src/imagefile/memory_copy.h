@@ -1,0 +1,17 @@
+#pragma once
+// The memory copy of unit 0's 8-bit image, made at the open.
+
+#include <string>
+
+#include "imagefile/image_units.h"
+
+namespace vx {
+
+// Makes the copy when the memory switch is on and it fits (an interlaced GIF
+// always): lines that can be had in any order are filled as they are first
+// read, others are read whole now. A message only when an interlaced GIF
+// cannot be held.
+[[nodiscard]] std::string copy_into_memory(ImageUnits& units, Allocator& allocator,
+                                           const LabelReading& reading);
+
+}  // namespace vx

@@ -1,0 +1,81 @@
+#include "platform/read_lease.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace vx {
+
+namespace {
+
+int lease_signal() { return SIGRTMIN + 2; }
+
+void ignore_signal(int) {}
+
+// A break can reach the process as a whole in the moment between taking the
+// lease and pointing it at the watcher; it must not end the program then.
+void keep_stray_breaks_harmless() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction current {};
+    if (sigaction(lease_signal(), nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = ignore_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(lease_signal(), &action, nullptr);
+  });
+}
+
+}  // namespace
+
+ReadLease::ReadLease(int descriptor, std::function<void()> before_write)
+    : descriptor_(descriptor), before_write_(std::move(before_write)) {
+  if (descriptor < 0) return;
+  keep_stray_breaks_harmless();
+  try {
+    watcher_ = std::jthread([this](const std::stop_token& stop) { watch(stop); });
+  } catch (const std::system_error&) {
+    return;
+  }
+  taken_.wait(-1);
+  held_ = taken_.load() == 1;
+}
+
+ReadLease::~ReadLease() {
+  if (!watcher_.joinable()) return;
+  watcher_.request_stop();
+  // The signal waits, blocked, until the watcher asks for it.
+  pthread_kill(watcher_.native_handle(), lease_signal());
+}
+
+void ReadLease::watch(const std::stop_token& stop) {
+  sigset_t wake;
+  sigemptyset(&wake);
+  sigaddset(&wake, lease_signal());
+  pthread_sigmask(SIG_BLOCK, &wake, nullptr);
+  f_owner_ex owner{F_OWNER_TID, ::gettid()};
+  bool held = ::fcntl(descriptor_, F_SETSIG, lease_signal()) == 0 &&
+              ::fcntl(descriptor_, F_SETLEASE, F_RDLCK) == 0;
+  if (held && ::fcntl(descriptor_, F_SETOWN_EX, &owner) != 0) {
+    ::fcntl(descriptor_, F_SETLEASE, F_UNLCK);
+    held = false;
+  }
+  taken_.store(held ? 1 : 0);
+  taken_.notify_one();
+  if (!held) return;
+  // A break shows in the lease itself, also one whose signal went astray.
+  while (!stop.stop_requested() && ::fcntl(descriptor_, F_GETLEASE) == F_RDLCK) {
+    siginfo_t info{};
+    sigwaitinfo(&wake, &info);
+  }
+  if (!stop.stop_requested()) before_write_();
+  ::fcntl(descriptor_, F_SETLEASE, F_UNLCK);
+}
+
+}  // namespace vx
