@@ -57,6 +57,8 @@ void BM_OpenWithMemoryCopy(benchmark::State& state) {
     vx::OpenResult opened =
         vx::open_image_for_reading(units, allocator, store, 0, image_path(), reading);
     if (!opened.message.empty() || !vx::has_memory_copy(units)) state.SkipWithError("open failed");
+    // Every line brought in, as showing the whole image would.
+    vx::complete_memory_copy(units);
     benchmark::DoNotOptimize(units.memory);
     static_cast<void>(vx::close_image(units, 0));
   }

@@ -11,14 +11,22 @@
 #                  resolution, against gdal_translate of the same window (1)
 #   display_fit16  FILE, DISPLAY SUB 22 and SAVE GIF of a 16384 x 16384 16-bit
 #                  image, against gdal_translate writing the same size as GIF (0.5)
-#   memory_sub11   FILE, DISPLAY SUB 11 and SAVE GIF of the 8192 x 8192 8-bit
-#                  image, against the same job with NOM (1.25)
+#   display_fit8   FILE, DISPLAY SUB 11 and SAVE GIF of the 8192 x 8192 8-bit
+#                  image fitted to the screen, against gdal_translate writing
+#                  the same size as GIF (0.5)
+#   memory_sub11   the same job, against the same job with NOM (1.25); its
+#                  peak memory (under 40 MiB)
+#   memory_fit24   FILE, DISPLAY SUB 32 and SAVE GIF of a 24576 x 24576 8-bit
+#                  image fitted to the screen: its peak memory (under 60 MiB),
+#                  against the same job with NOM
 #   startup        vantix without a display and without --headless, against
 #                  --headless (within 1 ms)
-#   open_memory    FILE of the 8192 x 8192 8-bit image with its memory copy,
-#                  against cat of the file to /dev/null (1.5)
-#   open_in_process the same open timed inside one process (Google Benchmark),
-#                  against a read loop like cat's: the open without program start
+#   open_memory    FILE of the 8192 x 8192 8-bit image with its memory copy (no
+#                  line is read until shown), against cat of the file to
+#                  /dev/null (1.5)
+#   open_in_process the same open with every line of the copy filled, timed
+#                  inside one process (Google Benchmark), against a read loop
+#                  like cat's: the open without program start
 #   gzip_display   FILE and DISPLAY of a 4096 x 4096 8-bit image with camera
 #                  noise compressed by gzip (1.5 : 1), against gzip -dc of it
 #                  followed by the same job on its plain twin (1)
@@ -136,6 +144,16 @@ start_ms() {  # program
   esac
 }
 
+# name, command line, limit in MiB: the peak memory of a job against its limit.
+memory_within() {
+  local peak
+  peak=$(peak_kib "$2")
+  awk -v name="$1" -v peak="$peak" -v limit="$3" 'BEGIN {
+    printf "%-15s peak %6.1f MiB   (target < %s MiB) %s\n", name, peak / 1024, limit,
+      peak > 0 && peak / 1024 < limit ? "ok" : "OVER"
+  }'
+}
+
 # name, our command, reference command, what the reference is, target ratio,
 # our program, the reference program: whole and net-of-start-up ratios, and
 # the peak memory of our job. The target applies to the net ratio.
@@ -182,12 +200,27 @@ if [ -n "$gdal" ]; then
     "gdal_translate -q -if ENVI -outsize 745 745 -scale 0 4095 0 255 -ot Byte -of GIF HUGE16.IMG refc.gif" \
     gdal_translate 0.5 "$vantix" gdal_translate
 
-  # SUB 11 with the memory copy against the same job with NOM.
+  # The 8-bit image fitted to the screen with its memory copy, against GDAL
+  # and against the same job with NOM.
   printf 'FILE BIG8.IMG\nDISPLAY SUB 11\nSAVE OUTD.GIF\nEXIT\n' > script_d
   printf 'FILE BIG8.IMG NOM\nDISPLAY SUB 11\nSAVE OUTD.GIF\nEXIT\n' > script_d_nom
+  compare display_fit8 "$vantix --headless < script_d > /dev/null" \
+    "gdal_translate -q -if ENVI -outsize 745 745 -ot Byte -of GIF BIG8.IMG refd.gif" \
+    gdal_translate 0.5 "$vantix" gdal_translate
   compare memory_sub11 "$vantix --headless < script_d > /dev/null" \
     "$vantix --headless < script_d_nom > /dev/null" "the same, NOM" 1.25 "$vantix" "$vantix"
+  memory_within memory_sub11 "$vantix --headless < script_d > /dev/null" 40
 fi
+
+# A 24576 x 24576 8-bit image fitted to the screen: only the lines shown are held.
+"$build/bench/make_bench_images" HUGE8.IMG 24576 24576 8
+cp HUGE8.IMG HUGE8.cp && mv HUGE8.cp HUGE8.IMG
+printf 'FILE HUGE8.IMG\nDISPLAY SUB 32\nSAVE OUTE.GIF\nEXIT\n' > script_e
+printf 'FILE HUGE8.IMG NOM\nDISPLAY SUB 32\nSAVE OUTE.GIF\nEXIT\n' > script_e_nom
+compare memory_fit24 "$vantix --headless < script_e > /dev/null" \
+  "$vantix --headless < script_e_nom > /dev/null" "the same, NOM" 1.25 "$vantix" "$vantix"
+memory_within memory_fit24 "$vantix --headless < script_e > /dev/null" 60
+rm -f HUGE8.IMG
 rm -f HUGE16.IMG
 
 printf 'FILE BIG8.IMG\nEXIT\n' > script_open
