@@ -189,6 +189,10 @@ void complete_memory_copy(ImageUnits& units);
 [[nodiscard]] std::string write_samples(ImageUnits& units, int unit, std::int32_t line,
                                         std::int32_t first_sample, std::int32_t count,
                                         std::span<const std::uint8_t> source);
+// Whole lines of an output unit from line on, line_length bytes each (one
+// byte a pixel for a GIF): many lines in one write, straight to the file.
+[[nodiscard]] std::string write_lines(ImageUnits& units, int unit, std::int32_t line,
+                                      std::span<const std::uint8_t> lines);
 [[nodiscard]] std::string close_image(ImageUnits& units, int unit);
 // "Plane 1 of N shown" for a cube, empty for a single plane.
 [[nodiscard]] std::string planes_notice(const ImageDescriptor& label);

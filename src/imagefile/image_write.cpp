@@ -21,12 +21,14 @@ std::size_t window_bytes(const UnitDescriptor& d) {
 }
 
 // Writes what the window holds and moves it to start at record, cleared.
+// Only the records held were ever written: the rest is still clear.
 std::string move_window(ImageUnits& units, int unit, std::int64_t record) {
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
   std::string message = flush_buffer(units, unit);
+  std::memset(window(units, unit), 0,
+              static_cast<std::size_t>(d.records_held) * static_cast<std::size_t>(d.record_size));
   d.buffer_start_record = record;
   d.records_held = 0;
-  std::memset(window(units, unit), 0, window_bytes(d));
   return message;
 }
 
@@ -52,6 +54,31 @@ std::string put_bytes(ImageUnits& units, int unit, std::int64_t offset,
     if (message.empty()) message = moved;
     position = 0;
   }
+}
+
+// Puts bytes into the file at offset: the whole records among them straight
+// from the caller's memory, only the partial ones at either end through the
+// window.
+std::string put_stream(ImageUnits& units, int unit, std::int64_t offset,
+                       std::span<const std::uint8_t> bytes) {
+  UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  const auto size = static_cast<std::size_t>(d.record_size);
+  const std::size_t head =
+      std::min(bytes.size(), (size - static_cast<std::size_t>(offset) % size) % size);
+  const std::size_t whole = (bytes.size() - head) / size * size;
+  if (whole < kDirectWriteBytes) return put_bytes(units, unit, offset, bytes);
+  std::string message = head > 0 ? put_bytes(units, unit, offset, bytes.first(head)) : "";
+  const std::int64_t record = (offset + static_cast<std::int64_t>(head)) / d.record_size;
+  const auto records = static_cast<std::int64_t>(whole / size);
+  std::string moved = move_window(units, unit, record + records);
+  if (message.empty()) message = moved;
+  std::string written = units.records.write(unit, bytes.subspan(head, whole), record, records);
+  if (message.empty()) message = written;
+  const std::size_t tail = bytes.size() - head - whole;
+  if (tail == 0) return message;
+  std::string put =
+      put_bytes(units, unit, offset + static_cast<std::int64_t>(head + whole), bytes.last(tail));
+  return message.empty() ? put : message;
 }
 
 }  // namespace
@@ -130,6 +157,28 @@ std::string write_samples(ImageUnits& units, int unit, std::int32_t line, std::i
   std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
   if (!offset || *offset < 0) return "Error writing to file : " + units.records.name(unit);
   return put_bytes(units, unit, *offset, source.first(static_cast<std::size_t>(bytes)));
+}
+
+std::string write_lines(ImageUnits& units, int unit, std::int32_t line,
+                        std::span<const std::uint8_t> lines) {
+  if (!valid_unit(unit)) return "Illegal unit number";
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  const bool gif = d.gif && units.gif_out.unit == unit;
+  if (d.mode != 'W' || line < 1) return "Line off image";
+  const auto length = static_cast<std::size_t>(gif ? d.samples : d.line_length);
+  if (length == 0 || lines.size() % length != 0 ||
+      static_cast<std::int64_t>(lines.size() / length) > std::int64_t{d.lines} - line + 1)
+    return "Line off image";
+  if (gif) {
+    for (std::size_t at = 0; at < lines.size(); at += length) {
+      std::string message = put_gif_line(units.gif_out, lines.subspan(at, length));
+      if (!message.empty()) return message;
+    }
+    return {};
+  }
+  std::optional<std::int64_t> offset = sample_offset(d, line, 1);
+  if (!offset || *offset < 0) return "Error writing to file : " + units.records.name(unit);
+  return put_stream(units, unit, *offset, lines);
 }
 
 }  // namespace vx

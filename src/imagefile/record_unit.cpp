@@ -47,6 +47,21 @@ std::int64_t read_at(std::FILE* file, std::int64_t offset, std::span<std::uint8_
   return static_cast<std::int64_t>(got);
 }
 
+// Writes all of bytes at offset, past the stream's buffer; 0, or the error
+// number of the write that failed.
+int write_at(std::FILE* file, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  const int descriptor = ::fileno(file);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                         static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 std::int64_t file_size(std::FILE* file) {
   if (::fseeko(file, 0, SEEK_END) != 0) return -1;
   return ::ftello(file);
@@ -175,11 +190,21 @@ std::string RecordUnits::write(int unit, std::span<const std::uint8_t> buffer, s
   if (slot.cdrom || !slot.file || first < 0 || first > INT64_MAX / kDiskRecordBytes - 1 ||
       count > static_cast<std::int64_t>(buffer.size()) / kDiskRecordBytes)
     return failure();
+  const std::int64_t at = first * kDiskRecordBytes;
+  auto size = static_cast<std::size_t>(count * kDiskRecordBytes);
+  // A large run would only be copied through the stream buffer: it goes
+  // straight to the file, after what the buffer holds, and the stream stays
+  // where it stood. A device that takes no positioned writes (a terminal)
+  // gets it through the stream.
+  if (size >= kDirectWriteBytes) {
+    if (std::fflush(slot.file.get()) != 0) return failure();
+    int error_number = write_at(slot.file.get(), at, buffer.first(size));
+    if (error_number == 0) return {};
+    if (error_number != ESPIPE) return failure();
+  }
   // A write that follows on from the last one needs no seek, which would
   // flush the stream buffer.
-  const std::int64_t at = first * kDiskRecordBytes;
   if (at != slot.write_position && ::fseeko(slot.file.get(), at, SEEK_SET) != 0) return failure();
-  auto size = static_cast<std::size_t>(count * kDiskRecordBytes);
   if (std::fwrite(buffer.data(), 1, size, slot.file.get()) != size) return failure();
   slot.write_position = at + static_cast<std::int64_t>(size);
   return {};

@@ -22,6 +22,8 @@ inline constexpr int kDiskRecordBytes = 128;
 inline constexpr int kCdromBlockBytes = 2048;
 // An attribute block ahead of the label moves every disk read this far on.
 inline constexpr std::int64_t kAttributeBlockBytes = 2048;
+// A write of at least this many bytes goes straight to the file.
+inline constexpr std::size_t kDirectWriteBytes = std::size_t{1} << 16;
 inline constexpr char kNoCdromMessage[] = "MSCDEX not installed.\n";
 
 struct UnitOpenResult {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "imagefile/sample_conversion.h"
+#include "subimage/stored_copy.h"
 
 namespace vx {
 namespace {
@@ -42,6 +43,7 @@ std::string window_past_end_of_file(ImageUnits& units, const SubimageWindow& win
 }
 
 std::string copy_window(ImageUnits& units, Allocator& allocator, const SubimageWindow& window) {
+  if (copies_as_stored(units, window)) return copy_as_stored(units, allocator, window);
   const std::int32_t bits = units.unit[0].sample_bits;
   const std::int32_t kept = window.output_samples();
   const bool packed = bits < 8;
