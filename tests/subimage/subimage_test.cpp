@@ -581,3 +581,192 @@ TEST(Subimage, CommandLineValuesOutsideTheImageEndWithTheDialoguesMessage) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// An image behind an LBLSIZE header whose data bytes are a pattern of their
+// offset, whatever the samples are: the cut must carry the stored bytes over.
+struct HeaderImage {
+  std::string format = "BYTE";
+  std::int32_t lines = 0;
+  std::int32_t samples = 0;
+  std::int32_t prefix = 0;       // NBB
+  std::int32_t record = 0;       // RECSIZE; 0: prefix and samples
+  bool high_first = false;       // INTFMT='HIGH'
+  std::int64_t kept_bytes = -1;  // the file cut short to this size; -1: whole
+};
+
+constexpr std::int64_t kHeaderBytes = 1000;
+
+std::int32_t bits_of(const HeaderImage& image) {
+  const std::string& f = image.format;
+  return f == "BYTE" ? 8 : f == "HALF" ? 16 : f == "DOUB" ? 64 : 32;
+}
+
+std::int64_t stride_of(const HeaderImage& image) {
+  return image.record != 0 ? image.record
+                           : image.prefix + std::int64_t{image.samples} * bits_of(image) / 8;
+}
+
+std::uint8_t stored_byte(std::int64_t offset) {
+  return static_cast<std::uint8_t>(offset * 7 + offset / 251);
+}
+
+std::vector<std::uint8_t> header_file(const HeaderImage& image) {
+  std::string header =
+      "LBLSIZE=" + std::to_string(kHeaderBytes) + " FORMAT='" + image.format +
+      "' TYPE='IMAGE' NL=" + std::to_string(image.lines) + " NS=" + std::to_string(image.samples) +
+      " NBB=" + std::to_string(image.prefix) + " RECSIZE=" + std::to_string(stride_of(image)) +
+      (image.high_first ? " INTFMT='HIGH'" : " INTFMT='LOW'");
+  header.resize(static_cast<std::size_t>(kHeaderBytes), ' ');
+  std::vector<std::uint8_t> file(header.begin(), header.end());
+  const std::int64_t whole = kHeaderBytes + stride_of(image) * (image.lines - 1) + image.prefix +
+                             std::int64_t{image.samples} * bits_of(image) / 8;
+  const std::int64_t size = image.kept_bytes < 0 ? whole : image.kept_bytes;
+  for (std::int64_t at = kHeaderBytes; at < size; ++at) file.push_back(stored_byte(at));
+  return file;
+}
+
+// The whole output file the cut must give: the label, each kept sample's
+// stored bytes in the machine's order (zeros past the end of the input), and
+// zeros to the end of the last record.
+std::vector<std::uint8_t> cut_file(const HeaderImage& image, std::int32_t sl, std::int32_t ss,
+                                   std::int32_t nl, std::int32_t ns, std::int32_t lf,
+                                   std::int32_t sf) {
+  const std::int32_t bits = bits_of(image);
+  const std::int64_t width = bits / 8;
+  const std::int32_t lines = nl / lf;
+  const std::int32_t samples = ns / sf;
+  const std::int64_t input_size = static_cast<std::int64_t>(header_file(image).size());
+  std::vector<std::uint8_t> file = build_label(lines, samples, bits, samples * width, false,
+                                               image.format == "REAL" || image.format == "DOUB");
+  for (std::int32_t l = 0; l < lines; ++l) {
+    for (std::int32_t s = 0; s < samples; ++s) {
+      const std::int64_t at = kHeaderBytes + stride_of(image) * (sl - 1 + l * lf) + image.prefix +
+                              (ss - 1 + std::int64_t{s} * sf) * width;
+      for (std::int64_t b = 0; b < width; ++b) {
+        const std::int64_t from = at + (image.high_first ? width - 1 - b : b);
+        file.push_back(from < input_size ? stored_byte(from) : 0);
+      }
+    }
+  }
+  file.resize((file.size() + 127) / 128 * 128, 0);
+  return file;
+}
+
+// Cuts that need no conversion go whole lines at a time, many per read and
+// write; the others sample by sample. Both must write the same files.
+TEST(Subimage, CutsCarryTheStoredBytesOver) {
+  struct Case {
+    const char* what;
+    HeaderImage image;
+    std::string options;
+    std::int32_t sl, ss, nl, ns, lf, sf;  // the window the options give
+  };
+  const HeaderImage big{"BYTE", 700, 1000};
+  const HeaderImage framed{"HALF", 300, 500, 6, 1030};
+  const std::vector<Case> cases{
+      {"whole image, more than one piece", big, "", 1, 1, 700, 1000, 1, 1},
+      {"window, read over the gaps", big, "--window 3 5 600 900", 3, 5, 600, 900, 1, 1},
+      {"steps", big, "--step 2 3", 1, 1, 700, 1000, 2, 3},
+      {"narrow window of wide lines",
+       {"BYTE", 40, 20000},
+       "--window 2 100 30 50",
+       2,
+       100,
+       30,
+       50,
+       1,
+       1},
+      {"prefixes and suffixes", framed, "", 1, 1, 300, 500, 1, 1},
+      {"window within prefixes and suffixes", framed, "--window 10 20 200 300", 10, 20, 200, 300, 1,
+       1},
+      {"records shorter than lines",
+       {"BYTE", 50, 100, 0, 60},
+       "--window 2 1 49 100",
+       2,
+       1,
+       49,
+       100,
+       1,
+       1},
+      {"16 bits, most significant first",
+       {"HALF", 20, 30, 0, 0, true},
+       "--window 2 3 10 20",
+       2,
+       3,
+       10,
+       20,
+       1,
+       1},
+      {"32-bit integers, steps", {"FULL", 20, 30}, "--step 3 1", 1, 1, 20, 30, 3, 1},
+      {"32-bit reals", {"REAL", 20, 30}, "--window 2 2 5 5", 2, 2, 5, 5, 1, 1},
+      {"64-bit reals, most significant first", {"DOUB", 8, 9, 0, 0, true}, "", 1, 1, 8, 9, 1, 1},
+      {"last line short of its last record",
+       {"BYTE", 10, 100, 0, 0, false, kHeaderBytes + 950},
+       "",
+       1,
+       1,
+       10,
+       100,
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScratchDirectory dir;
+    dir.write("IN.IMG", header_file(c.image));
+    dir.write("IN.IMG.GZ", testing::gzipped(header_file(c.image)));
+    const std::vector<std::uint8_t> want = cut_file(c.image, c.sl, c.ss, c.nl, c.ns, c.lf, c.sf);
+    for (const char* input : {"IN.IMG", "IN.IMG.GZ"}) {
+      ProgramRun run = run_subimage_with(dir, std::string(input) + " OUT.IMG " + c.options);
+      ASSERT_EQ(run.status, 0) << input << ": " << run.transcript;
+      EXPECT_EQ(read_file(dir.file("OUT.IMG")), want) << input;
+    }
+  }
+}
+
+TEST(Subimage, CutOfAFileShortOfItsLinesEndsWithAMessageAndNoOutput) {
+  struct Case {
+    HeaderImage image;
+    std::string options;
+  };
+  const Case cases[] = {
+      {{"BYTE", 10, 100, 0, 0, false, kHeaderBytes + 500}, ""},
+      {{"BYTE", 700, 1000, 0, 0, false, kHeaderBytes + 600 * 1000}, "--window 1 2 700 999"},
+      {{"HALF", 700, 1000, 0, 0, true, kHeaderBytes + 600 * 2000}, ""},
+      {{"BYTE", 40, 20000, 0, 0, false, kHeaderBytes + 35 * 20000}, "--window 1 100 40 50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image.format + " " + c.options);
+    testing::ScratchDirectory dir;
+    dir.write("IN.IMG", header_file(c.image));
+    ProgramRun run = run_subimage_with(dir, "IN.IMG OUT.IMG " + c.options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.transcript, "Seek beyond end of file : IN.IMG\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.IMG")));
+  }
+}
+
+// A window of an 8-bit image written as a GIF, lines many at a time.
+TEST(Subimage, WindowWrittenAsAGif) {
+  testing::ScratchDirectory dir;
+  const HeaderImage image{"BYTE", 300, 400};
+  dir.write("IN.IMG", header_file(image));
+  ProgramRun run = run_subimage_with(dir, "IN.IMG OUT.GIF --window 5 7 280 350");
+  ASSERT_EQ(run.status, 0) << run.transcript;
+  bool coded = false;
+  const auto lines = image_lines(dir.file("OUT.GIF"), coded);
+  ASSERT_EQ(lines.size(), 280u);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    ASSERT_EQ(lines[l].size(), 350u);
+    for (std::size_t s = 0; s < 350; ++s) {
+      const auto at = kHeaderBytes + static_cast<std::int64_t>((4 + l) * 400 + 6 + s);
+      ASSERT_EQ(lines[l][s], stored_byte(at)) << l << " " << s;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx
