@@ -1,6 +1,13 @@
 #include "imagefile/record_unit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
 
 #include "imagefile/image_fixtures.h"
 #include "imagefile/image_units.h"
@@ -92,6 +99,67 @@ TEST_F(RecordUnitsTest, WrittenRecordsLandAtTheirPlace) {
   EXPECT_EQ(
       units.open(0, scratch.file("NO/WHERE.DAT"), 'W').message,
       "Error opening file : " + scratch.file("NO/WHERE.DAT") + " (No such file or directory)");
+}
+
+// Large runs go straight to the file, past what the stream holds, and small
+// ones after them still land at their places.
+TEST_F(RecordUnitsTest, LargeAndSmallWritesLandAtTheirPlaces) {
+  std::string path = scratch.file("MIXED.DAT");
+  ASSERT_EQ(units.open(1, path, 'W').message, "");
+  const std::int64_t large = static_cast<std::int64_t>(kDirectWriteBytes) / kDiskRecordBytes + 3;
+  std::vector<std::uint8_t> want(static_cast<std::size_t>((large + 3) * kDiskRecordBytes), 0);
+  auto write = [&](std::int64_t first, std::int64_t count, std::uint8_t value) {
+    std::vector<std::uint8_t> run(static_cast<std::size_t>(count * kDiskRecordBytes), value);
+    std::copy(run.begin(), run.end(),
+              want.begin() + static_cast<std::ptrdiff_t>(first * kDiskRecordBytes));
+    EXPECT_EQ(units.write(1, run, first, count), "") << first;
+  };
+  write(0, 1, 0x11);
+  write(1, large, 0x22);
+  write(large + 1, 1, 0x33);
+  write(large + 2, 1, 0x44);
+  write(2, large, 0x55);
+  ASSERT_EQ(units.close(1), "");
+  EXPECT_EQ(testing::file_text(path), std::string(want.begin(), want.end()));
+}
+
+// A terminal takes no positioned writes: a large run reaches it through the
+// stream, in order.
+TEST_F(RecordUnitsTest, LargeWritesReachATerminal) {
+  int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string path = ::ptsname(terminal);
+  // Raw, so that the bytes pass the line discipline unchanged.
+  int side = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(side, 0);
+  termios mode{};
+  ASSERT_EQ(::tcgetattr(side, &mode), 0);
+  ::cfmakeraw(&mode);
+  ASSERT_EQ(::tcsetattr(side, TCSANOW, &mode), 0);
+  std::vector<std::uint8_t> written = patterned(kDirectWriteBytes + 2 * kDiskRecordBytes);
+  std::vector<std::uint8_t> arrived;
+  std::thread reader([&] {
+    std::uint8_t piece[4096];
+    pollfd ready{terminal, POLLIN, 0};
+    while (arrived.size() < written.size() && ::poll(&ready, 1, 5000) > 0) {
+      ssize_t n = ::read(terminal, piece, sizeof piece);
+      if (n <= 0) break;
+      arrived.insert(arrived.end(), piece, piece + n);
+    }
+  });
+  ASSERT_EQ(units.open(1, path, 'W').message, "");
+  const std::span<const std::uint8_t> all(written);
+  EXPECT_EQ(units.write(1, all.first(kDiskRecordBytes), 0, 1), "");
+  EXPECT_EQ(units.write(1, all.subspan(kDiskRecordBytes), 1,
+                        static_cast<std::int64_t>(all.size()) / kDiskRecordBytes - 1),
+            "");
+  EXPECT_EQ(units.close(1), "");
+  reader.join();
+  ::close(side);
+  ::close(terminal);
+  EXPECT_EQ(arrived, written);
 }
 
 TEST_F(RecordUnitsTest, QuickLookBlocksReadAsOneRunOfData) {

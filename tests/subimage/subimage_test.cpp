@@ -610,7 +610,7 @@ std::int64_t stride_of(const HeaderImage& image) {
 }
 
 std::uint8_t stored_byte(std::int64_t offset) {
-  return static_cast<std::uint8_t>(offset * 7 + offset / 251);
+  return testing::pattern_byte(static_cast<std::size_t>(offset));
 }
 
 std::vector<std::uint8_t> header_file(const HeaderImage& image) {
