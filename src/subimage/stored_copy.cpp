@@ -8,8 +8,9 @@
 namespace vx {
 namespace {
 
-const std::size_t kPieceBytes =
-    std::getenv("PIECE") ? std::strtoul(std::getenv("PIECE"), nullptr, 10) : std::size_t{1} << 20;
+// Reads and writes of half a megabyte keep the copy from the file's pages
+// within the processor's caches; larger ones run slower.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 19;
 
 // How the window's lines are read: a run of each line, line_length apart in
 // the file.
