@@ -106,17 +106,18 @@ void Device::write_pixel(int line, int sample, std::uint8_t level) {
 void Device::write_dots(std::span<const int> lines, std::span<const int> samples,
                         std::span<const int> levels) {
   // Locals: the stores into the pixels would otherwise reload every member.
-  const int screen_lines = lines_;
-  const int screen_samples = samples_;
+  // One unsigned comparison a coordinate: lines and samples from 1 on.
+  const auto screen_lines = static_cast<unsigned>(lines_);
+  const auto screen_samples = static_cast<unsigned>(samples_);
   const int mask = colours_ - 1;
   std::uint8_t* pixels = pixels_.data();
   const std::size_t count = std::min({lines.size(), samples.size(), levels.size()});
   for (std::size_t i = 0; i < count; ++i) {
-    const int line = lines[i];
-    const int sample = samples[i];
-    if (line < 1 || line > screen_lines || sample < 1 || sample > screen_samples) continue;
-    pixels[static_cast<std::size_t>(line - 1) * static_cast<std::size_t>(screen_samples) +
-           static_cast<std::size_t>(sample - 1)] = static_cast<std::uint8_t>(levels[i] & mask);
+    const unsigned line = static_cast<unsigned>(lines[i]) - 1u;
+    const unsigned sample = static_cast<unsigned>(samples[i]) - 1u;
+    if (line >= screen_lines || sample >= screen_samples) continue;
+    pixels[std::size_t{line} * screen_samples + sample] =
+        static_cast<std::uint8_t>(levels[i] & mask);
   }
 }
 
