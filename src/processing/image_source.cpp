@@ -52,6 +52,12 @@ std::int32_t ImageSource::samples() const {
 
 bool ImageSource::real_samples() const { return !buffer_ && units_->unit[0].real_samples; }
 
+bool ImageSource::values_need_reals() const {
+  if (buffer_) return false;
+  const UnitDescriptor& image = units_->unit[0];
+  return image.real_samples || (image.sample_bits == 32 && image.unsigned_samples);
+}
+
 bool ImageSource::levels_are_bytes() const {
   return sample_bits() == 8 &&
          (buffer_ || (!units_->unit[0].real_samples && !units_->unit[0].blank_value.has_value()));

@@ -56,6 +56,9 @@ class ImageSource {
   [[nodiscard]] bool is_buffer() const { return buffer_.has_value(); }
   // The open image holds real samples: read them as doubles.
   [[nodiscard]] bool real_samples() const;
+  // Its values are read as doubles: real samples, and unsigned 32-bit ones,
+  // which go past the 32-bit numbers and which a double holds whole.
+  [[nodiscard]] bool values_need_reals() const;
   // Levels come straight from the bytes: 8-bit samples with no value that
   // marks missing data.
   [[nodiscard]] bool levels_are_bytes() const;
