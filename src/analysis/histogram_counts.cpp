@@ -21,20 +21,19 @@ std::size_t positions_on_line(std::size_t line_size, std::int32_t step, std::int
 
 }  // namespace
 
-BinScale bin_scale(std::int32_t dn_low, std::int32_t dn_high) {
-  std::int64_t width = (std::int64_t{dn_high} - dn_low) / 255;
-  return {dn_low, dn_high, static_cast<std::int32_t>(std::max<std::int64_t>(width, 1))};
+BinScale bin_scale(std::int64_t dn_low, std::int64_t dn_high) {
+  return {dn_low, dn_high, std::max<std::int64_t>((dn_high - dn_low) / 255, 1)};
 }
 
 std::int64_t bin_scale_top(const BinScale& scale) {
-  return std::int64_t{scale.low} + std::int64_t{kHistogramBins} * scale.width;
+  return scale.low + std::int64_t{kHistogramBins} * scale.width;
 }
 
 std::size_t bin_of(std::int32_t value, const BinScale& scale) {
   std::int64_t v = value;
   if (v < scale.low) v = scale.low;
   if (v > scale.high) v = scale.high;
-  std::int64_t bin = (v - scale.low) / std::max(scale.width, 1);
+  std::int64_t bin = (v - scale.low) / std::max<std::int64_t>(scale.width, 1);
   return static_cast<std::size_t>(std::clamp<std::int64_t>(bin, 0, kHistogramBins - 1));
 }
 

@@ -15,9 +15,9 @@ using HistogramCounts = std::array<std::int32_t, kHistogramBins>;
 
 // Values from low to high fall into 256 bins of width values each.
 struct BinScale {
-  std::int32_t low = 0;
-  std::int32_t high = 255;
-  std::int32_t width = 1;
+  std::int64_t low = 0;
+  std::int64_t high = 255;
+  std::int64_t width = 1;
 };
 
 // Real values from low to high over the 256 bins, each (high - low) / 256 wide.
@@ -27,7 +27,7 @@ struct RealBinScale {
 };
 
 // Width (high - low) / 255, at least 1.
-[[nodiscard]] BinScale bin_scale(std::int32_t dn_low, std::int32_t dn_high);
+[[nodiscard]] BinScale bin_scale(std::int64_t dn_low, std::int64_t dn_high);
 // The value under the last bin's right edge: low + 256 * width.
 [[nodiscard]] std::int64_t bin_scale_top(const BinScale& scale);
 // The bin of one value: clamped to the limits first, bins past the last cut to it.

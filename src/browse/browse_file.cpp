@@ -71,7 +71,8 @@ void BrowseFile::add_screen_break(bool buffers) {
 }
 
 std::string BrowseFile::set_line() const {
-  return formatted("set dnlo %d dnhi %d", settings_.dn_low, settings_.dn_high);
+  return formatted("set dnlo %lld dnhi %lld", static_cast<long long>(settings_.dn_low),
+                   static_cast<long long>(settings_.dn_high));
 }
 
 std::string BrowseFile::label_line(Cell cell, std::string_view label) const {

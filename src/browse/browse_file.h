@@ -3,6 +3,7 @@
 // each picture in its own cell of a grid, screen after screen. BROWSE writes
 // it and hands it to BATCH.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,8 @@ struct BrowseSettings {
   std::optional<int> pause_seconds;  // present: pause between screens (0: until a key)
   std::optional<int> auto_percent;   // present: every DISPLAY stretches itself
   bool dn_given = false;
-  int dn_low = 0;
-  int dn_high = 255;
+  std::int64_t dn_low = 0;
+  std::int64_t dn_high = 255;
 };
 
 struct BrowseScreen {

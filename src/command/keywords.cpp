@@ -88,6 +88,11 @@ Keyword<std::int32_t> get_long(std::string_view line, std::string_view key, std:
   return get_number<std::int32_t>(line, key, fallback);
 }
 
+Keyword<std::int64_t> get_wide_integer(std::string_view line, std::string_view key,
+                                       std::int64_t fallback) {
+  return get_number<std::int64_t>(line, key, fallback);
+}
+
 Keyword<float> get_real(std::string_view line, std::string_view key, float fallback) {
   KeywordScan scan = scan_keyword(line, key);
   if (scan.status != KeywordStatus::kValue) return {fallback, scan.status};

@@ -32,6 +32,10 @@ struct Keyword {
                                                 std::int16_t fallback);
 [[nodiscard]] Keyword<std::int32_t> get_long(std::string_view line, std::string_view key,
                                              std::int32_t fallback);
+// A decimal integer of 64 bits, for DN limits: those of unsigned 32-bit
+// images go past the long getter's range.
+[[nodiscard]] Keyword<std::int64_t> get_wide_integer(std::string_view line, std::string_view key,
+                                                     std::int64_t fallback);
 [[nodiscard]] Keyword<float> get_real(std::string_view line, std::string_view key, float fallback);
 [[nodiscard]] Keyword<std::string> get_text(std::string_view line, std::string_view key,
                                             std::string_view fallback);

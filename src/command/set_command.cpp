@@ -7,6 +7,7 @@
 #include "command/keywords.h"
 #include "display/cursor.h"
 #include "display/display_autoset.h"
+#include "display/level_mapping.h"
 #include "imagefile/image_units.h"
 
 namespace vx {
@@ -16,16 +17,18 @@ namespace {
 // The integer limits in the format given, or an image's real limits.
 void show_limits(Program& p, bool real, const char* format) {
   char text[80];
-  std::snprintf(text, sizeof text, format, p.view.dn_low, p.view.dn_high);
+  std::snprintf(text, sizeof text, format, static_cast<long long>(p.view.dn_low),
+                static_cast<long long>(p.view.dn_high));
   p.messages.print_on(MessageLine::kSecondToLast,
                       real ? real_limits_text(p.view.real_low, p.view.real_high) : text);
 }
 
-// The value of the first key found, else of the second; the current value otherwise.
-Keyword<std::int32_t> either(const Program& p, const char* key, const char* other,
-                             std::int32_t current) {
-  Keyword<std::int32_t> k = get_long(p.command_line, key, current);
-  if (!k.present()) k = get_long(p.command_line, other, current);
+// The limit of the first key found, else of the second; the current value otherwise.
+Keyword<std::int64_t> either(const Program& p, const char* key, const char* other,
+                             std::int64_t current) {
+  Keyword<std::int64_t> k = get_wide_integer(p.command_line, key, current);
+  if (!k.present()) k = get_wide_integer(p.command_line, other, current);
+  k.value = held_dn_limit(k.value);
   return k;
 }
 
@@ -129,11 +132,11 @@ void allocate_refresh_on_demand(Program& p) {
 void set_command(Program& p) {
   const bool real = real_image(p);
   if (!get_text(p.command_line, "SET", "").has_value()) {
-    show_limits(p, real, "DN low : %5d   DN high : %5d             ");
+    show_limits(p, real, "DN low : %5lld   DN high : %5lld             ");
     return;
   }
-  Keyword<std::int32_t> low = either(p, "LO", "DNL", p.view.dn_low);
-  Keyword<std::int32_t> high = either(p, "HI", "DNH", p.view.dn_high);
+  Keyword<std::int64_t> low = either(p, "LO", "DNL", p.view.dn_low);
+  Keyword<std::int64_t> high = either(p, "HI", "DNH", p.view.dn_high);
   const bool limits_given = real ? set_real_limits(p) : low.has_value() || high.has_value();
   if (!real) {
     p.view.dn_low = low.value;
@@ -149,10 +152,9 @@ void set_command(Program& p) {
   set_name(p, "PAL", p.state.palette_directory, ".\\PALETTES\\");
   set_name(p, "BUF", p.state.buffer_directory, "C:\\");
   set_display_type(p);
-  if (std::int64_t{p.view.dn_low} + 2 > p.view.dn_high)
-    p.view.dn_high = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{p.view.dn_low} + 2, INT32_MAX));
-  if (limits_given) show_limits(p, real, "DN low : %5d   DN high : %5d                 ");
+  if (p.view.dn_low + 2 > p.view.dn_high)
+    p.view.dn_high = std::min(p.view.dn_low + 2, kDnLimitGreatest);
+  if (limits_given) show_limits(p, real, "DN low : %5lld   DN high : %5lld                 ");
 }
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #include "display/display_autoset.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "command/program.h"
 #include "display/autoset.h"
 #include "display/display_reading.h"
+#include "display/level_mapping.h"
 #include "imagefile/image_units.h"
 #include "imagefile/stored_histogram_file.h"
 
@@ -67,9 +67,10 @@ bool autoset_dn_limits(Program& p, int percent) {
   return true;
 }
 
-std::string dn_limits_text(std::int32_t low, std::int32_t high) {
+std::string dn_limits_text(std::int64_t low, std::int64_t high) {
   char text[64];
-  std::snprintf(text, sizeof text, "DN low : %5d   DN high : %5d     ", low, high);
+  std::snprintf(text, sizeof text, "DN low : %5lld   DN high : %5lld     ",
+                static_cast<long long>(low), static_cast<long long>(high));
   return text;
 }
 
@@ -103,11 +104,12 @@ bool autoset_wide_dn_limits(Program& p, int percent) {
   RealLimits limits;
   if (!sampled_value_limits(p, percent, limits)) return false;
   // An image of blank samples only keeps a range of one level above 0.
-  constexpr double kLeast = INT32_MIN;
-  constexpr double kGreatest = INT32_MAX - 1;
-  const auto low = static_cast<std::int32_t>(std::clamp(std::floor(limits.low), kLeast, kGreatest));
+  constexpr auto kLeast = static_cast<double>(kDnLimitLeast);
+  constexpr auto kGreatest = static_cast<double>(kDnLimitGreatest);
+  const auto low =
+      static_cast<std::int64_t>(std::clamp(std::floor(limits.low), kLeast, kGreatest - 1));
   const auto high =
-      static_cast<std::int32_t>(std::clamp(std::ceil(limits.high), kLeast, kGreatest + 1));
+      static_cast<std::int64_t>(std::clamp(std::ceil(limits.high), kLeast, kGreatest));
   p.view.dn_low = low;
   p.view.dn_high = std::max(high, low + 1);
   p.messages.print_on(MessageLine::kBottom, dn_limits_text(p.view.dn_low, p.view.dn_high));

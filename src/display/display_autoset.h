@@ -18,7 +18,7 @@ bool autoset_real_limits(Program& p, int percent);
 // values at those ranks, as whole numbers that keep them in.
 bool autoset_wide_dn_limits(Program& p, int percent);
 // "DN low : ...   DN high : ..." of integer and of real limits.
-[[nodiscard]] std::string dn_limits_text(std::int32_t low, std::int32_t high);
+[[nodiscard]] std::string dn_limits_text(std::int64_t low, std::int64_t high);
 [[nodiscard]] std::string real_limits_text(double low, double high);
 
 }  // namespace vx

@@ -36,7 +36,7 @@ class LineMapper {
       // The levels are computed in place, over the samples read.
       message = source_.read(run, out);
       if (message.empty()) map_bytes(m_, out, 1, out);
-    } else if (source_.real_samples()) {
+    } else if (source_.values_need_reals()) {
       std::span<double> values = values_as<double>();
       message = source_.read(run, values);
       if (message.empty()) map_reals(m_, values, 1, out);

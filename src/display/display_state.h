@@ -11,9 +11,9 @@ struct DisplayState {
   std::int32_t image_lines = 0;  // of the image (or buffer) being shown
   std::int32_t image_samples = 0;
   // Limits of the DN-to-level mapping; wide enough for unsigned 16-bit and
-  // 32-bit images.
-  std::int32_t dn_low = 0;
-  std::int32_t dn_high = 255;
+  // unsigned 32-bit images.
+  std::int64_t dn_low = 0;
+  std::int64_t dn_high = 255;
   // The limits for images of real samples.
   double real_low = 0.0;
   double real_high = 1.0;

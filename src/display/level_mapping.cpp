@@ -19,7 +19,7 @@ std::uint8_t shifted(const LevelMapping& m, std::uint32_t sample) {
 
 }  // namespace
 
-LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low, std::int32_t dn_high,
+LevelMapping make_level_mapping(int sample_bits, std::int64_t dn_low, std::int64_t dn_high,
                                 int colours) {
   LevelMapping m;
   m.sample_bits = sample_bits;
@@ -30,7 +30,7 @@ LevelMapping make_level_mapping(int sample_bits, std::int32_t dn_low, std::int32
     m.shift = sample_bits - rounded_log2(colours);
     return m;
   }
-  std::int64_t span = std::int64_t{dn_high} - dn_low;
+  std::int64_t span = dn_high - dn_low;
   m.shift = rounded_log2(static_cast<double>(span + 1) / colours);
   m.full_range = sample_bits == 8 && dn_low == 0 && dn_high == 255;
   // Limits that touch or cross leave one DN: everything shows as level 0.
@@ -52,8 +52,13 @@ LevelMapping make_real_level_mapping(double low, double high, int colours) {
 }
 
 std::uint8_t map_real(const LevelMapping& m, double value) {
-  const double width = m.real_high - m.real_low;
   if (std::isnan(value)) return 0;
+  if (!m.real) {
+    // Whole values of any image lie well inside this range.
+    constexpr double kFar = 0x1p62;
+    return map_sample(m, static_cast<std::int64_t>(std::clamp(value, -kFar, kFar)));
+  }
+  const double width = m.real_high - m.real_low;
   // Limits that touch or cross: everything above them is the top level.
   if (!(width > 0.0)) return value > m.real_low ? static_cast<std::uint8_t>(m.colours - 1) : 0;
   const double level = std::floor((value - m.real_low) / width * m.colours);
@@ -67,12 +72,12 @@ LevelMapping levels_unchanged() {
   return m;
 }
 
-std::uint8_t map_sample(const LevelMapping& m, std::int32_t value) {
+std::uint8_t map_sample(const LevelMapping& m, std::int64_t value) {
   if (m.sample_bits < 8) return shifted(m, static_cast<std::uint32_t>(value) & 0xFF);
   if (m.full_range) return shifted(m, static_cast<std::uint32_t>(value) & 0xFF);
   std::int64_t v = value;
   if (v >= m.dn_high) {
-    v = std::int64_t{m.dn_high} - 1;
+    v = m.dn_high - 1;
   } else if (v <= m.dn_low) {
     v = m.dn_low;
   }

@@ -69,6 +69,10 @@ TEST(Browse, WritesTheLineFormsOfEachRequest) {
                                     "file C:\\B.IMG nom\ndisp dsl 1 dss 1 sub 2\n"
                                     "file C:\\BROWSE.CMD nom\ndisp dsl 1 dss 1 sub 2\n"
                                     "file C:\\NOTES.TXT nom\ndisp dsl 1 dss 1 sub 2\n"},
+      // Limits past 2^31, for unsigned 32-bit images.
+      {"BROWSE A.IMG NOL DNLOW 3000000000 DNHIGH 4294967295",
+       header +
+           "file C:\\A.IMG nom\nset dnlo 3000000000 dnhi 4294967295\ndisp dsl 1 dss 1 sub 1\n"},
       {"browse deep\\c.img nol",
        "text line 459 samp 1 'C:\\DEEP'\n"
        "file C:\\DEEP\\C.IMG nom\ndisp dsl 1 dss 1 sub 1\n"},

@@ -12,10 +12,10 @@ namespace {
 struct MappingCase {
   const char* what;
   int bits;
-  std::int32_t low;
-  std::int32_t high;
+  std::int64_t low;
+  std::int64_t high;
   int colours;
-  std::int32_t value;
+  std::int64_t value;
   int level;
 };
 
@@ -42,6 +42,19 @@ TEST(LevelMapping, LevelsForLimitsAndDevices) {
       {"32-bit in the millions", 32, 1000000, 3560000, 256, 2280000, 127},
       {"32-bit far above the limits", 32, 1000000, 3560000, 256, 2000000000, 255},
       {"32-bit far below the limits", 32, 1000000, 3560000, 256, -2000000000, 0},
+      {"unsigned 32-bit across 2^31: compress by 5, 2^31 - 1", 32, 2147483000, 2147484024, 256,
+       2147483647, 129},
+      {"unsigned 32-bit across 2^31: 2^31 + 2", 32, 2147483000, 2147484024, 256, 2147483650, 130},
+      {"unsigned 32-bit across 2^31: the greatest value clips", 32, 2147483000, 2147484024, 256,
+       4294967295, 204},
+      {"unsigned 32-bit at the top: expand by 1", 32, 4294967040, 4294967295, 256, 4294967167, 127},
+      {"unsigned 32-bit at the top: the greatest value clips", 32, 4294967040, 4294967295, 256,
+       4294967295, 254},
+      {"unsigned 32-bit at the top: 2^31 is below", 32, 4294967040, 4294967295, 256, 2147483648, 0},
+      {"unsigned 32-bit whole range", 32, 0, 4294967295, 256, 3000000000, 178},
+      {"unsigned 32-bit whole range: greatest", 32, 0, 4294967295, 256, 4294967295, 255},
+      {"high limit one past the greatest value", 32, 0, 4294967296, 256, 4294967295, 255},
+      {"unsigned 32-bit on 16 colours", 32, 3000000000, 3000000255, 16, 3000000016, 1},
       {"4-bit on 256 colours", 4, 0, 15, 256, 15, 240},
       {"4-bit on 16 colours", 4, 0, 15, 16, 9, 9},
       {"4-bit on 2 colours keeps the top bit", 4, 0, 15, 2, 9, 1},
@@ -69,6 +82,15 @@ TEST(LevelMapping, LevelsStayBelowTheColourCount) {
       EXPECT_LT(map_sample(m, v), l.colours)
           << l.low << ".." << l.high << " on " << l.colours << " dn " << v;
   }
+}
+
+TEST(LevelMapping, WholeValuesReadAsRealsTakeTheDnStretch) {
+  const LevelMapping m = make_level_mapping(32, 2147483000, 2147484024, 256);
+  for (std::int64_t value : {std::int64_t{0}, std::int64_t{2147483000}, std::int64_t{2147483650},
+                             std::int64_t{2147484023}, std::int64_t{4294967295}, std::int64_t{-5}})
+    EXPECT_EQ(map_real(m, static_cast<double>(value)), map_sample(m, value)) << value;
+  EXPECT_EQ(map_real(m, std::nan("")), 0);  // no data: the lowest level
+  EXPECT_EQ(map_real(m, 1e300), map_sample(m, 4294967295));
 }
 
 TEST(LevelMapping, RealsBetweenRealLimits) {

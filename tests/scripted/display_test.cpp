@@ -82,6 +82,31 @@ TEST(DisplayCommand, LimitsAndSampleSizesGiveTheMappedLevels) {
        {0, 1000000, 2280000, 3560000, 900000000},
        "SET LO=1000000 HI=3560000",
        {0, 0, 127, 255, 255}},
+      {"unsigned 32-bit across 2^31, compress by 5",
+       testing::kVesa640,
+       32,
+       {0, 2147483000, 2147483645, 2147483647, 2147483650, 2147483655, 2147484020, 2147484024,
+        4294967295},
+       "SET LO=2147483000 HI=2147484024",
+       {0, 0, 129, 129, 130, 131, 204, 204, 204}},
+      {"unsigned 32-bit at the top, expand by 1",
+       testing::kVesa640,
+       32,
+       {2147483648, 4294967040, 4294967167, 4294967294, 4294967295},
+       "SET LO=4294967040 HI=4294967295",
+       {0, 0, 127, 254, 254}},
+      {"unsigned 32-bit over the whole range",
+       testing::kVesa640,
+       32,
+       {0, 16777215, 16777216, 2147483648, 3000000000, 4294967295},
+       "SET LO=0 HI=4294967295",
+       {0, 0, 1, 128, 178, 255}},
+      {"unsigned 32-bit on 16 levels",
+       testing::kVga,
+       32,
+       {3000000000, 3000000015, 3000000016, 3000000255},
+       "SET LO=3000000000 HI=3000000255",
+       {0, 0, 1, 15}},
       {"4-bit on 256 levels", testing::kVesa640, 4, {0, 1, 9, 15, 3}, "", {0, 16, 144, 240, 48}},
       {"4-bit on 16 levels", testing::kVga, 4, {0, 1, 9, 15, 3}, "", {0, 1, 9, 15, 3}},
       {"1-bit on 256 levels",
@@ -311,6 +336,36 @@ TEST(DisplayCommand, AutosetOfWiderSamplesKeepsARangeOfOneValue) {
   EXPECT_EQ(s.p.view.dn_low, 4000);
   EXPECT_EQ(s.p.view.dn_high, 4001);
   EXPECT_EQ(s.pixel(1, 1), 0);
+}
+
+// AUTOSET samples lines 1 and 11 and samples 2 and 12 of these 21 x 21 images.
+TEST(DisplayCommand, AutosetOfUnsigned32BitSamplesFindsTheValuesWritten) {
+  struct Case {
+    std::int64_t base;  // sample (l, s) is base + 1000 l + s, or base alone
+    bool constant;
+    const char* message;
+    std::int64_t low, high;
+    int level_at_11_12;
+  } cases[] = {
+      {4000000000, true, "DN low : 4000000000   DN high : 4000000001     ", 4000000000, 4000000001,
+       0},
+      {2147483000, false, "DN low : 2147484002   DN high : 2147494012     ", 2147484002, 2147494012,
+       250},
+      {4294900000, false, "DN low : 4294901002   DN high : 4294911012     ", 4294901002, 4294911012,
+       250},
+  };
+  for (const Case& c : cases) {
+    ImageSession s;
+    s.open(21, 21, 32, [&c](int line, int sample) {
+      return c.constant ? c.base : c.base + 1000 * line + sample;
+    });
+    s.run("DISPLAY AUTO 0");
+    EXPECT_TRUE(s.host.shown(c.message)) << c.message;
+    EXPECT_EQ(s.p.view.dn_low, c.low);
+    EXPECT_EQ(s.p.view.dn_high, c.high);
+    EXPECT_EQ(s.pixel(1, 2), 0) << c.message;
+    EXPECT_EQ(s.pixel(11, 12), c.level_at_11_12) << c.message;
+  }
 }
 
 TEST(DisplayCommand, CursorAfterSubsampleAndZoomGivesImagePositions) {

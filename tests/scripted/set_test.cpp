@@ -12,8 +12,8 @@ using testing::ScreenFixture;
 
 struct SetCase {
   const char* command;
-  std::int32_t low;
-  std::int32_t high;
+  std::int64_t low;
+  std::int64_t high;
   const char* message;  // second-to-last line, or "" when the limits are not shown
 };
 
@@ -27,6 +27,15 @@ TEST(SetCommand, DnLimitsAndTheirMessages) {
       {"SET LO=1000000 HI=3560000", 1000000, 3560000,
        "DN low : 1000000   DN high : 3560000                 "},
       {"SET LO=-20 DNH=-19", -20, -18, "DN low :   -20   DN high :   -18                 "},
+      // Unsigned 32-bit images need limits past 2^31; beyond any sample they are held.
+      {"SET LO=3000000000 HI=4294967295", 3000000000, 4294967295,
+       "DN low : 3000000000   DN high : 4294967295                 "},
+      {"SET HI=99999999999", 0, 4294967296,
+       "DN low :     0   DN high : 4294967296                 "},
+      {"SET LO=4294967295", 4294967295, 4294967296,
+       "DN low : 4294967295   DN high : 4294967296                 "},
+      {"SET LO=-99999999999", -2147483648, 255,
+       "DN low : -2147483648   DN high :   255                 "},
       {"SET LO=ABC", 0, 255, ""},
       {"SET PROMPT OFF", 0, 255, ""},
       {"SET DNLOW", 0, 255, ""},
