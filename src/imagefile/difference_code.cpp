@@ -60,14 +60,8 @@ class BitReader {
   int count_ = 0;
 };
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-
-// Each byte of base less the same byte of drops, modulo 256, with no borrow
-// from one byte into the next.
-std::uint64_t subtract_bytes(std::uint64_t base, std::uint64_t drops) {
-  return ((base | kHighBits) - (drops & ~kHighBits)) ^ ((base ^ ~drops) & kHighBits);
-}
+// Eight samples in one register, each worked modulo 256 on its own.
+using EightSamples = std::uint8_t __attribute__((vector_size(8)));
 
 }  // namespace
 
@@ -213,7 +207,9 @@ class DifferenceCode::Decoder {
   // Every code of the entry at once: all kCodesPerEntry bytes are written and
   // those past its codes are written over later.
   void put_all(const Entry& e, std::uint64_t drops) {
-    const std::uint64_t samples = subtract_bytes(sample_ * kEveryByte, drops);
+    EightSamples lanes{};
+    std::memcpy(&lanes, &drops, sizeof lanes);
+    const EightSamples samples = sample_ - lanes;
     std::memcpy(out_.data() + done_, &samples, sizeof samples);
     done_ += e.codes;
     sample_ = static_cast<std::uint8_t>(sample_ - e.last_drop);
