@@ -75,16 +75,26 @@ std::string CodedImage::open(const LabelFileReader& read_file, std::int64_t file
 void CodedImage::read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out) {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
   if (line < 1 || static_cast<std::size_t>(line) > line_records_.size() || first < 1) return;
+  const std::size_t n = std::min(out.size(), line_.size());
+  // A run from the line's start decodes straight into place, only as far as
+  // it goes: so lines read once each are neither copied nor decoded whole.
+  if (decoded_line_ != line && first == 1) {
+    code_.decode_line(record_of(line), out.first(n));
+    return;
+  }
   if (decoded_line_ != line) {
-    const VariableRecords records(file_);
-    std::optional<VariableRecord> record = records.at(line_records_[std::size_t(line) - 1]);
-    code_.decode_line(records.data(*record), line_);
+    code_.decode_line(record_of(line), line_);
     decoded_line_ = line;
   }
   const auto from = static_cast<std::uint64_t>(first - 1);
   if (from >= line_.size()) return;
-  const std::size_t n = std::min(out.size(), line_.size() - static_cast<std::size_t>(from));
-  std::copy_n(line_.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+  std::copy_n(line_.begin() + static_cast<std::ptrdiff_t>(from),
+              std::min(out.size(), line_.size() - static_cast<std::size_t>(from)), out.begin());
+}
+
+std::span<const std::uint8_t> CodedImage::record_of(std::int32_t line) const {
+  const VariableRecords records(file_);
+  return records.data(*records.at(line_records_[static_cast<std::size_t>(line) - 1]));
 }
 
 std::size_t CodedImage::read_record_data(std::int64_t offset, std::span<std::uint8_t> out) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A compressed image on a unit: the file held in memory, the code built from
 // its encoding histogram, and where each line's record starts. Lines are
-// decoded when asked for; the last one is kept for the next run of samples.
+// decoded when asked for; the last one decoded whole is kept for the next
+// run of samples.
 
 #include <cstdint>
 #include <span>
@@ -36,6 +37,9 @@ class CodedImage {
   [[nodiscard]] std::span<const std::uint8_t> file() const { return file_; }
 
  private:
+  // The coded bytes of a line the file holds.
+  [[nodiscard]] std::span<const std::uint8_t> record_of(std::int32_t line) const;
+
   std::vector<std::uint8_t> file_;
   std::vector<std::uint32_t> line_records_;  // offset of each line's length word
   DifferenceCode code_;
