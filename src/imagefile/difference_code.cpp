@@ -108,15 +108,33 @@ DifferenceCode build_difference_code(const DifferenceHistogram& histogram) {
 void DifferenceCode::build_tables() {
   std::vector<Step> first(std::size_t{1} << kTableBits);
   fill_steps(root_, kTableBits, first);
+  // Blocks of steps only for the inner nodes longer codes pass through, in
+  // the order they are met; a step's node becomes the block of that node.
+  std::vector<std::int16_t> block_of(nodes_.size(), -1);
+  std::vector<std::int16_t> block_nodes;
+  auto to_block = [&](std::span<Step> steps) {
+    for (Step& step : steps) {
+      if (step.bits > 0) continue;
+      std::int16_t& block = block_of[static_cast<std::size_t>(step.node)];
+      if (block < 0) {
+        block = static_cast<std::int16_t>(block_nodes.size());
+        block_nodes.push_back(step.node);
+      }
+      step.node = block;
+    }
+  };
+  to_block(first);
   table_.resize(first.size());
   drops_.resize(first.size());
   for (std::size_t bits = 0; bits < table_.size(); ++bits)
     table_[bits] = entry_for(static_cast<std::uint32_t>(bits), first, drops_[bits]);
   constexpr std::size_t kSteps = std::size_t{1} << kStepBits;
-  steps_.resize((nodes_.size() - kLeaves) * kSteps);
-  for (std::size_t node = kLeaves; node < nodes_.size(); ++node)
-    fill_steps(static_cast<int>(node), kStepBits,
-               std::span(steps_).subspan((node - kLeaves) * kSteps, kSteps));
+  for (std::size_t block = 0; block < block_nodes.size(); ++block) {
+    steps_.resize((block + 1) * kSteps);
+    std::span<Step> steps = std::span(steps_).subspan(block * kSteps, kSteps);
+    fill_steps(block_nodes[block], kStepBits, steps);
+    to_block(steps);
+  }
 }
 
 void DifferenceCode::fill_steps(int node, int width, std::span<Step> out, int depth,
@@ -236,14 +254,15 @@ class DifferenceCode::Decoder {
     return true;
   }
 
-  // A code longer than the table, from the inner node its first bits reach.
-  bool long_code(int node) {
+  // A code longer than the table, from the block of steps of the inner node
+  // its first bits reach.
+  bool long_code(int block) {
     if (kTableBits > bits_.count()) return false;
     bits_.skip(kTableBits);
     for (;;) {
       if (bits_.count() < kStepBits) bits_.refill();
-      const auto inner = static_cast<std::size_t>(node) - kLeaves;
-      const Step& s = code_.steps_[inner << kStepBits | bits_.peek(kStepBits)];
+      const Step& s =
+          code_.steps_[static_cast<std::size_t>(block) << kStepBits | bits_.peek(kStepBits)];
       if (s.bits > 0) {
         if (s.bits > bits_.count()) return false;
         bits_.skip(s.bits);
@@ -252,7 +271,7 @@ class DifferenceCode::Decoder {
       }
       if (kStepBits > bits_.count()) return false;
       bits_.skip(kStepBits);
-      node = s.node;
+      block = s.node;
     }
   }
 

@@ -46,7 +46,8 @@ class DifferenceCode {
     std::uint8_t subtrahend = 0;  // at a leaf: value modulo 256
   };
   // What kTableBits bits starting with a code give: the whole codes within
-  // them, or, when the first code is longer, the inner node reached.
+  // them, or, when the first code is longer, the steps of the inner node
+  // reached.
   struct Entry {
     std::uint8_t codes = 0;       // 0: the first code is longer
     std::uint8_t bits = 0;        // taken by those codes
@@ -56,8 +57,9 @@ class DifferenceCode {
     std::int16_t node = -1;
   };
 
-  // What kStepBits bits give from an inner node: the rest of a code, or the
-  // inner node reached when the code is longer still.
+  // What kStepBits bits give from an inner node: the rest of a code, or,
+  // when the code is longer still, the inner node reached (its block of
+  // steps once the tables are built).
   struct Step {
     std::uint8_t bits = 0;  // 0: the code is longer
     std::uint8_t drop = 0;
@@ -83,8 +85,8 @@ class DifferenceCode {
   // to give code c's sample; bytes past the codes are 0. One word, so all are
   // written at once; apart from the entries, which alone set the pace.
   std::vector<std::uint64_t> drops_;
-  // kStepBits-bit lookups from each inner node in turn, the first inner
-  // node following the leaves.
+  // Blocks of 2^kStepBits steps, one for each inner node that codes longer
+  // than the table pass through.
   std::vector<Step> steps_;
 };
 
