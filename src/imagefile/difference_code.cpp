@@ -15,6 +15,41 @@ struct Weighted {
   std::int16_t node = -1;
 };
 
+// The entries left while the tree is built, in the order the repeated stable
+// sorts keep them, without moving the list on each join: leaves and joined
+// nodes each by frequency, and a joined node ahead of every entry of its
+// frequency (so of the joined nodes of a frequency the newest comes first).
+class JoinList {
+ public:
+  explicit JoinList(std::vector<Weighted> sorted_leaves) : leaves_(std::move(sorted_leaves)) {
+    joined_.reserve(leaves_.size());
+  }
+  [[nodiscard]] std::size_t size() const {
+    return leaves_.size() - next_leaf_ + joined_.size() - next_joined_;
+  }
+  // The first entry, taken out.
+  Weighted take() {
+    const bool joined = next_joined_ < joined_.size() &&
+                        (next_leaf_ == leaves_.size() ||
+                         joined_[next_joined_].frequency <= leaves_[next_leaf_].frequency);
+    return joined ? joined_[next_joined_++] : leaves_[next_leaf_++];
+  }
+  // A joined node is never lighter than one joined before it, so it goes in
+  // just ahead of the last joined nodes of its frequency, if any.
+  void put(const Weighted& node) {
+    const auto place = std::lower_bound(
+        joined_.begin() + static_cast<std::ptrdiff_t>(next_joined_), joined_.end(), node.frequency,
+        [](const Weighted& w, std::uint64_t frequency) { return w.frequency < frequency; });
+    joined_.insert(place, node);
+  }
+
+ private:
+  std::vector<Weighted> leaves_;
+  std::size_t next_leaf_ = 0;
+  std::vector<Weighted> joined_;
+  std::size_t next_joined_ = 0;
+};
+
 // The bits of a record, most significant first, held left-aligned in a
 // 64-bit word. Bits below the count are either 0 or the data that follows.
 class BitReader {
@@ -79,28 +114,17 @@ DifferenceCode build_difference_code(const DifferenceHistogram& histogram) {
                    [](const Weighted& x, const Weighted& y) { return x.frequency < y.frequency; });
   std::erase_if(list, [](const Weighted& w) { return w.frequency == 0; });
   if (list.empty()) return DifferenceCode{};
-  // list[head] on are the entries left.
-  std::size_t head = 0;
-  while (list.size() - head > 1) {
-    const Weighted a = list[head];
-    const Weighted b = list[head + 1];
+  JoinList left(std::move(list));
+  while (left.size() > 1) {
+    const Weighted a = left.take();
+    const Weighted b = left.take();
     DifferenceCode::Node joined;
     joined.left = b.node;
     joined.right = a.node;
     code.nodes_.push_back(joined);
-    const Weighted node{a.frequency + b.frequency,
-                        static_cast<std::int16_t>(code.nodes_.size() - 1)};
-    ++head;
-    // The rest is in order: sorting again moves only the entries of smaller
-    // frequency ahead of the joined node, which took b's place.
-    const auto rest = list.begin() + static_cast<std::ptrdiff_t>(head) + 1;
-    const auto place = std::lower_bound(
-        rest, list.end(), node.frequency,
-        [](const Weighted& w, std::uint64_t frequency) { return w.frequency < frequency; });
-    std::move(rest, place, rest - 1);
-    *(place - 1) = node;
+    left.put({a.frequency + b.frequency, static_cast<std::int16_t>(code.nodes_.size() - 1)});
   }
-  code.root_ = list[head].node;
+  code.root_ = left.take().node;
   if (code.nodes_[static_cast<std::size_t>(code.root_)].left >= 0) code.build_tables();
   return code;
 }
