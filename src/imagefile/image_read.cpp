@@ -179,23 +179,25 @@ std::string read_memory_samples(ImageUnits& units, std::int32_t line, std::int32
   if (count <= 0) return {};
   if (first_sample < 1 || step < 1 || static_cast<std::size_t>(count) > out.size())
     return "Sample off image";
+  // The samples from the line's start on: the copy's, or the line alone.
+  std::span<const std::uint8_t> from = units.store->view(units.memory);
+  auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1));
   if (units.memory_lines) {
-    std::string message = units.memory_lines->fill(line);
+    std::string message = units.memory_lines->line(line, from);
     if (!message.empty()) return message;
+    offset = 0;
   }
-  auto offset = static_cast<std::uint64_t>(std::int64_t{d.samples} * (line - 1) + first_sample - 1);
-  if (step == 1)
-    return units.store->read(units.memory, offset, out.first(static_cast<std::size_t>(count))) != 0
-               ? "Sample off image"
-               : "";
-  // Only the shown bytes are picked out.
-  std::span<const std::uint8_t> whole = units.store->view(units.memory);
+  offset += static_cast<std::uint64_t>(first_sample - 1);
   const auto spanned = static_cast<std::uint64_t>(std::int64_t{count - 1} * step + 1);
-  if (offset > whole.size() || spanned > whole.size() - offset) return "Sample off image";
-  const std::uint8_t* from = whole.data() + offset;
+  if (offset > from.size() || spanned > from.size() - offset) return "Sample off image";
+  const std::uint8_t* start = from.data() + offset;
+  if (step == 1) {
+    std::copy_n(start, count, out.begin());
+    return {};
+  }
   for (std::int32_t i = 0; i < count; ++i)
     out[static_cast<std::size_t>(i)] =
-        from[static_cast<std::size_t>(i) * static_cast<std::size_t>(step)];
+        start[static_cast<std::size_t>(i) * static_cast<std::size_t>(step)];
   return {};
 }
 

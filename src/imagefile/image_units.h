@@ -124,8 +124,8 @@ struct ImageUnits {
   bool image_open = false;
   std::string current_file;
   std::vector<std::uint8_t> raw_line;  // stored samples of a line, kept from line to line
-  // Fills the memory copy's lines as they are first read, when it is made so;
-  // last, so that it is gone before the files it reads.
+  // Serves and fills the memory copy's lines when it is not read whole at the
+  // open; last, so that it is gone before the files it reads.
   std::unique_ptr<LineFilledCopy> memory_lines;
 };
 

@@ -5,11 +5,12 @@
 namespace vx {
 
 LineFilledCopy::LineFilledCopy(std::span<std::uint8_t> copy, std::int32_t lines,
-                               std::size_t line_bytes, FillLine fill)
+                               std::size_t line_bytes, FillLine fill, Keep keep)
     : copy_(copy),
       lines_(lines),
       line_bytes_(line_bytes),
       fill_line_(std::move(fill)),
+      keep_(keep),
       filled_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(lines))) {}
 
 bool LineFilledCopy::guard_file(int descriptor) {
@@ -19,12 +20,20 @@ bool LineFilledCopy::guard_file(int descriptor) {
   return false;
 }
 
-std::string LineFilledCopy::fill(std::int32_t line) {
+std::string LineFilledCopy::line(std::int32_t line, std::span<const std::uint8_t>& bytes) {
   if (line < 1 || line > lines_) return "Line off image";
+  const auto index = static_cast<std::size_t>(line - 1);
+  const std::span<const std::uint8_t> kept = copy_.subspan(index * line_bytes_, line_bytes_);
+  bytes = kept;
   // A filled line never changes again, so it is read without the lock.
-  if (filled_[static_cast<std::size_t>(line - 1)].load(std::memory_order_acquire)) return {};
+  if (filled_[index].load(std::memory_order_acquire)) return {};
+  // Held while the file is read, so that the lease is not given up meanwhile.
   std::lock_guard lock(filling_);
-  return fill_held(line);
+  if (keep_ == Keep::kLinesRead || filled_[index].load(std::memory_order_relaxed))
+    return fill_held(line);
+  passing_.resize(line_bytes_);
+  bytes = passing_;
+  return fill_line_(line, passing_);
 }
 
 std::string LineFilledCopy::fill_all() {

@@ -1,8 +1,9 @@
 #pragma once
-// A copy of an image's lines, each filled from where the image comes from the
-// first time it is read: lines never read are never fetched nor held, and a
-// line once filled stays as it was read. A read lease on the image's file
-// makes the copy whole before anyone may change or cut short the file.
+// A copy of an image's lines, filled from where the image comes from only as
+// far as it must be: lines that cost work to make are kept once read; lines
+// that a file gives again as they were are read from it each time, and all
+// kept only when the file is about to change: a read lease on the file holds
+// back whoever opens it to write or cut it short until the copy is whole.
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/read_lease.h"
 
@@ -22,9 +24,11 @@ class LineFilledCopy {
   // Puts line (from 1) into bytes, one line long; a message when it cannot.
   using FillLine = std::function<std::string(std::int32_t line, std::span<std::uint8_t> bytes)>;
 
+  enum class Keep : std::int8_t { kLinesRead, kAllBeforeAChange };
+
   // copy holds lines of line_bytes each, none filled yet.
   LineFilledCopy(std::span<std::uint8_t> copy, std::int32_t lines, std::size_t line_bytes,
-                 FillLine fill);
+                 FillLine fill, Keep keep);
   LineFilledCopy(const LineFilledCopy&) = delete;
   LineFilledCopy& operator=(const LineFilledCopy&) = delete;
   ~LineFilledCopy() = default;
@@ -32,8 +36,9 @@ class LineFilledCopy {
   // Holds the file behind descriptor back from writers until every line is
   // filled; false when no lease can be had on it.
   [[nodiscard]] bool guard_file(int descriptor);
-  // Empty once the line is in the copy; the fill's message when it is not.
-  [[nodiscard]] std::string fill(std::int32_t line);
+  // The bytes of line (from 1), good until the next call; the fill's message
+  // when the line cannot be had.
+  [[nodiscard]] std::string line(std::int32_t line, std::span<const std::uint8_t>& bytes);
   // Fills every line still missing; the first message, if any.
   std::string fill_all();
 
@@ -44,6 +49,8 @@ class LineFilledCopy {
   std::int32_t lines_;
   std::size_t line_bytes_;
   FillLine fill_line_;
+  Keep keep_;
+  std::vector<std::uint8_t> passing_;  // a line read and not kept
   std::unique_ptr<std::atomic<bool>[]> filled_;
   std::mutex filling_;
   // Last, so that its watcher has ended before anything it fills goes.

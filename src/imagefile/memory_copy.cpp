@@ -1,6 +1,5 @@
-// The memory copy of unit 0's 8-bit image: filled line by line as lines are
-// read wherever lines can be had in any order, read whole at the open
-// otherwise.
+// The memory copy of unit 0's 8-bit image: filled only as far as it must be
+// wherever lines can be had in any order, read whole at the open otherwise.
 
 #include "imagefile/memory_copy.h"
 
@@ -135,8 +134,8 @@ LineFilledCopy::FillLine line_source(ImageUnits& units) {
   };
 }
 
-// The memory copy made to be filled as lines are read; false when the lines
-// come only in order, or when the file could change unseen under the copy.
+// The memory copy made to be filled only as far as it must be; false when the
+// lines come only in order, or when the file could change unseen under it.
 bool start_line_filled_copy(ImageUnits& units) {
   const UnitDescriptor& d = units.unit[0];
   const bool disk = !d.gif && !d.coded && units.records.record_size(0) == kDiskRecordBytes;
@@ -146,9 +145,12 @@ bool start_line_filled_copy(ImageUnits& units) {
   if (!block.held()) return false;
   // Settles the unit's blocking test before a lease's watcher may read lines.
   if (disk) (void)units.records.data_bytes(0);
-  auto copy =
-      std::make_unique<LineFilledCopy>(units.store->writable_view(block), d.lines,
-                                       static_cast<std::size_t>(d.samples), line_source(units));
+  // Decoded lines are kept once made; a file's lines are read from it again
+  // until it is about to change.
+  auto copy = std::make_unique<LineFilledCopy>(
+      units.store->writable_view(block), d.lines, static_cast<std::size_t>(d.samples),
+      line_source(units),
+      d.coded ? LineFilledCopy::Keep::kLinesRead : LineFilledCopy::Keep::kAllBeforeAChange);
   const int descriptor = units.records.descriptor(0);
   if (disk && units.records.reads_named_file(0) && !on_read_only_file_system(descriptor) &&
       !copy->guard_file(descriptor)) {

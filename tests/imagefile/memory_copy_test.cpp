@@ -21,27 +21,51 @@ using testing::pattern_byte;
 using testing::ScratchDirectory;
 using testing::ScriptedDialogue;
 
-TEST(LineFilledCopy, FillsALineWhenFirstReadAndTheRestOnDemand) {
-  std::vector<std::uint8_t> bytes(4 * 3, 0);
-  std::vector<std::int32_t> asked;
-  bool file_short = true;
-  LineFilledCopy copy(bytes, 4, 3, [&](std::int32_t line, std::span<std::uint8_t> out) {
-    asked.push_back(line);
-    if (line == 4 && file_short) return std::string("Seek beyond end of file : X");
-    std::fill(out.begin(), out.end(), static_cast<std::uint8_t>(line * 10));
-    return std::string();
-  });
-  EXPECT_EQ(copy.fill(2), "");
-  EXPECT_EQ(copy.fill(2), "");
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 20, 20, 20, 0, 0, 0, 0, 0, 0}));
-  // A line that cannot be had is asked for again next time.
-  EXPECT_EQ(copy.fill(4), "Seek beyond end of file : X");
-  EXPECT_EQ(copy.fill(0), "Line off image");
-  EXPECT_EQ(copy.fill(5), "Line off image");
-  file_short = false;
-  EXPECT_EQ(copy.fill_all(), "");
-  EXPECT_EQ(asked, (std::vector<std::int32_t>{2, 4, 1, 3, 4}));
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}));
+// Lines that cost work are kept once read; a file's lines are read again
+// each time until the copy is made whole.
+TEST(LineFilledCopy, KeepsLinesAsTheyAreReadOrAllAtOnce) {
+  using Keep = LineFilledCopy::Keep;
+  struct Case {
+    Keep keep;
+    std::vector<std::uint8_t> kept_after_reads;
+    std::vector<std::int32_t> asked;
+  };
+  const std::vector<Case> cases = {
+      {Keep::kLinesRead, {0, 0, 0, 20, 20, 20, 0, 0, 0, 0, 0, 0}, {2, 4, 1, 3, 4}},
+      {Keep::kAllBeforeAChange, std::vector<std::uint8_t>(12, 0), {2, 2, 4, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keep == Keep::kLinesRead ? "lines read" : "all before a change");
+    std::vector<std::uint8_t> bytes(4 * 3, 0);
+    std::vector<std::int32_t> asked;
+    bool file_short = true;
+    LineFilledCopy copy(
+        bytes, 4, 3,
+        [&](std::int32_t line, std::span<std::uint8_t> out) {
+          asked.push_back(line);
+          if (line == 4 && file_short) return std::string("Seek beyond end of file : X");
+          std::fill(out.begin(), out.end(), static_cast<std::uint8_t>(line * 10));
+          return std::string();
+        },
+        c.keep);
+    std::span<const std::uint8_t> line;
+    for (int twice = 0; twice < 2; ++twice) {
+      ASSERT_EQ(copy.line(2, line), "");
+      EXPECT_EQ(std::vector<std::uint8_t>(line.begin(), line.end()),
+                std::vector<std::uint8_t>(3, 20));
+    }
+    EXPECT_EQ(bytes, c.kept_after_reads);
+    // A line that cannot be had is asked for again next time.
+    EXPECT_EQ(copy.line(4, line), "Seek beyond end of file : X");
+    EXPECT_EQ(copy.line(0, line), "Line off image");
+    EXPECT_EQ(copy.line(5, line), "Line off image");
+    file_short = false;
+    EXPECT_EQ(copy.fill_all(), "");
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}));
+    ASSERT_EQ(copy.line(3, line), "");
+    EXPECT_EQ(line.data(), bytes.data() + 6);
+    EXPECT_EQ(asked, c.asked);
+  }
 }
 
 constexpr int kLines = 40;
