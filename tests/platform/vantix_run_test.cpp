@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "imagefile/gif_fixtures.h"
 #include "imagefile/image_fixtures.h"
 #include "platform/child_process.h"
 #include "platform/png_read.h"
@@ -134,6 +135,9 @@ TEST(VantixRun, LastLineWithoutItsEndRuns) {
 TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
   const std::string missing = ::testing::TempDir() + "vx_no_such_dir/none.img";
   const std::string error = "Error opening file : " + missing + " (No such file or directory)";
+  // Its "Loading GIF into memory" notice is no error.
+  const std::string gif = ::testing::TempDir() + "vx_strict_run.gif";
+  testing::write_gif(gif, 16, 8, false);
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -156,6 +160,8 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
        "vantix: INVALID! XYZZY\n",
        false},
       {"strict, no error", {"--headless", "--strict"}, "ERASE\nHELP\nEXIT\n", 0, "", true},
+      {"strict, GIF", {"--headless", "--strict"}, "FILE " + gif + "\nHELP\nEXIT\n", 0, "", true},
+      {"GIF as start-up image", {"--headless", gif}, "HELP\nEXIT\n", 0, "", true},
       {"lenient, failing FILE", {"--headless"}, "FILE " + missing + "\nHELP\nEXIT\n", 0, "", true},
       {"lenient, missing start-up image", {"--headless", missing}, "HELP\nEXIT\n", 3, "", true},
       {"strict, missing start-up image",
@@ -185,6 +191,7 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
         << c.name << "\n"
         << child.out;
   }
+  std::remove(gif.c_str());
 }
 
 TEST(VantixRun, CtrlCIsTheFatalStop) {
