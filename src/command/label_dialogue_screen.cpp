@@ -18,6 +18,8 @@ void ScreenLabelDialogue::show_error(std::string_view text) {
   p_.messages.print_on(MessageLine::kTop, text);
 }
 
+void ScreenLabelDialogue::show_notice(std::string_view text) { p_.messages.print_notice(text); }
+
 std::string ScreenLabelDialogue::ask(std::string_view prompt) {
   p_.messages.print_at_position(prompt);
   std::string answer = p_.messages.read_line(kCommandLineMax);

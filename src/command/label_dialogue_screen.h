@@ -12,6 +12,7 @@ class ScreenLabelDialogue : public LabelDialogue {
   explicit ScreenLabelDialogue(Program& p) : p_(p) {}
   void show_lines(const std::vector<std::string>& lines) override;
   void show_error(std::string_view text) override;
+  void show_notice(std::string_view text) override;
   [[nodiscard]] std::string ask(std::string_view prompt) override;
   void finish() override;
 

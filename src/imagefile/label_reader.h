@@ -26,6 +26,9 @@ class LabelDialogue {
   virtual void show_lines(const std::vector<std::string>& lines) = 0;
   // A one-line error (the top message line in graphics).
   virtual void show_error(std::string_view text) = 0;
+  // A one-line notice in the same place, which counts as no error; a console
+  // shows both alike.
+  virtual void show_notice(std::string_view text) { show_error(text); }
   // Shows the prompt without a line end and reads a typed line.
   [[nodiscard]] virtual std::string ask(std::string_view prompt) = 0;
   // The questions are over (the graphics screen is erased again).

@@ -9,7 +9,7 @@ LabelReading label_reading_with(LabelDialogue& dialogue) {
                   const LabelFileReader& read_file) {
         parse_label(block, descriptor, dialogue, read_file);
       },
-      [&dialogue](std::string_view text) { dialogue.show_error(text); },
+      [&dialogue](std::string_view text) { dialogue.show_notice(text); },
   };
 }
 
