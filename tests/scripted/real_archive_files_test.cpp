@@ -145,6 +145,10 @@ TEST(RealArchiveFiles, FitsLayoutsShowTheirFirstPicture) {
         << c.what << s.messages();
     EXPECT_EQ(c.notice != nullptr && s.host.shown(c.notice), c.notice != nullptr)
         << c.what << s.messages();
+    // The plane count stands apart from the geometry on its line.
+    if (c.notice != nullptr)
+      EXPECT_TRUE(s.host.shown(std::string("Sample_Bits : 16   ") + c.notice))
+          << c.what << s.messages();
     EXPECT_EQ(shown_picture(s), expected_levels()) << c.what;
   }
 }
