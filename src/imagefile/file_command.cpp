@@ -21,11 +21,13 @@ std::string typed_file_name(const Program& p) {
   return name.has_value() ? name.value : std::string();
 }
 
-void show_geometry(Program& p, const UnitDescriptor& image) {
+// A cube's plane count follows on the same line.
+void show_geometry(Program& p, const UnitDescriptor& image, const std::string& planes) {
   char text[96];
   std::snprintf(text, sizeof text, "Lines : %5d   Samples : %5d  Sample_Bits : %2d", image.lines,
                 image.samples, image.sample_bits);
-  p.messages.print_on(MessageLine::kSecondToLast, text);
+  p.messages.print_on(MessageLine::kSecondToLast,
+                      planes.empty() ? std::string(text) : text + ("   " + planes));
 }
 
 void fail_in_batch(Program& p) {
@@ -83,13 +85,15 @@ void file_command(Program& p) {
     p.view.real_low = 0.0;
     p.view.real_high = 1.0;
   }
-  if (!p.batch.active()) show_geometry(p, image);
+  const std::string planes = planes_notice(p.units.descriptor);
+  if (!p.batch.active())
+    show_geometry(p, image, planes);
+  else if (!planes.empty())
+    p.messages.print(planes);
   // Wider samples are shown between limits the user may want to change.
   if (!p.batch.active() && image.sample_bits > 8)
     p.messages.print_notice(image.real_samples ? real_limits_text(p.view.real_low, p.view.real_high)
                                                : dn_limits_text(p.view.dn_low, p.view.dn_high));
-  if (std::string planes = planes_notice(p.units.descriptor); !planes.empty())
-    p.messages.print(planes);
   p.units.current_file = name;
 }
 
