@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "analysis/histogram_counts.h"
 #include "analysis/plot_frame.h"
@@ -43,8 +45,7 @@ ChartFrame frame_for(const Device& device, int bins) {
   return f;
 }
 
-void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowest,
-               std::int64_t highest) {
+void draw_axes(Device& device, const ChartFrame& f, int bins, const AxisLabels& labels) {
   const TextSizes& sizes = device.text_sizes();
   device.draw_line(f.bottom, f.left + f.width - 1, f.bottom, f.left, f.level);
   device.draw_line(f.bottom, f.left, f.top, f.left, f.level);
@@ -53,11 +54,10 @@ void draw_axes(Device& device, const ChartFrame& f, int bins, std::int64_t lowes
     int sample = f.left + f.pitch + i * spacing;
     device.draw_line(f.bottom, sample, f.bottom + f.tick_length, sample, f.level);
   }
-  char text[32];
   for (int i = 0; i <= kAxisLabels; ++i) {
-    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
     int sample = f.left + (bins * i / kAxisLabels + 1) * f.pitch - 15;
-    draw_string(device, text, f.bottom + 20, sample, sizes.small, 0, f.level);
+    draw_string(device, labels[static_cast<std::size_t>(i)], f.bottom + 20, sample, sizes.small, 0,
+                f.level);
   }
   draw_string(device, "DN value", f.bottom + 40, f.left + f.width / 2 - 75, sizes.normal, 0,
               f.level);
@@ -82,7 +82,70 @@ int bar_height(std::int32_t count, std::int32_t top_count, int full) {
   return std::clamp(static_cast<int>(h), 0, full);
 }
 
+AxisLabels whole_axis_labels(std::int64_t lowest, std::int64_t highest) {
+  AxisLabels labels;
+  char text[32];
+  for (int i = 0; i <= kAxisLabels; ++i) {
+    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
+    labels[static_cast<std::size_t>(i)] = text;
+  }
+  return labels;
+}
+
+// The fewest decimals (up to six) that show every value to a thousandth of the
+// tick step; zero when the values are too large for fixed decimals to matter.
+std::optional<int> axis_decimals(const std::array<double, kAxisLabels + 1>& values, double step) {
+  constexpr double kFixedLimit = 1e7;
+  for (double v : values)
+    if (!(std::fabs(v) < kFixedLimit)) return std::nullopt;
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    double scale = std::pow(10.0, decimals);
+    bool close = std::ranges::all_of(values, [&](double v) {
+      return std::fabs(std::round(v * scale) / scale - v) <= step / 1000;
+    });
+    if (close) return decimals;
+  }
+  return std::nullopt;
+}
+
+void draw_chart(Device& device, std::span<const std::int32_t> counts, const AxisLabels& labels,
+                bool colour_bars) {
+  if (counts.empty() || counts.size() > kHistogramBins || device.samples() < 1) return;
+  int bins = static_cast<int>(counts.size());
+  ChartFrame f = frame_for(device, bins);
+  std::int32_t top_count = scale_maximum(counts);
+  draw_axes(device, f, bins, labels);
+  draw_scale(device, f, top_count);
+  for (int d = 0; d < bins; ++d) {
+    int sample = f.left + (d + 1) * f.pitch;
+    int h = bar_height(counts[static_cast<std::size_t>(d)], top_count, f.height);
+    auto level = colour_bars ? static_cast<std::uint8_t>(d) : f.level;
+    device.draw_line(f.bottom, sample, f.bottom - h, sample, level);
+  }
+}
+
 }  // namespace
+
+AxisLabels real_axis_labels(double low, double high) {
+  std::array<double, kAxisLabels + 1> values{};
+  for (int i = 0; i <= kAxisLabels; ++i)
+    values[static_cast<std::size_t>(i)] = (low * (kAxisLabels - i) + high * i) / kAxisLabels;
+  std::optional<int> decimals = axis_decimals(values, std::fabs(high - low) / kAxisLabels);
+  AxisLabels labels;
+  char text[32];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (decimals) {
+      double scale = std::pow(10.0, *decimals);
+      double shown = std::round(values[i] * scale) / scale;
+      if (shown == 0.0) shown = 0.0;  // no "-0.00"
+      std::snprintf(text, sizeof text, "%3.*f", *decimals, shown);
+    } else {
+      std::snprintf(text, sizeof text, "%.3g", values[i]);
+    }
+    labels[i] = text;
+  }
+  return labels;
+}
 
 long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i) {
   double span = static_cast<double>(highest) - static_cast<double>(lowest) + 1;
@@ -94,18 +157,12 @@ long long chart_axis_value(std::int64_t lowest, std::int64_t highest, int i) {
 
 void draw_histogram_chart(Device& device, std::span<const std::int32_t> counts, std::int64_t lowest,
                           std::int64_t highest, bool colour_bars) {
-  if (counts.empty() || counts.size() > kHistogramBins || device.samples() < 1) return;
-  int bins = static_cast<int>(counts.size());
-  ChartFrame f = frame_for(device, bins);
-  std::int32_t top_count = scale_maximum(counts);
-  draw_axes(device, f, bins, lowest, highest);
-  draw_scale(device, f, top_count);
-  for (int d = 0; d < bins; ++d) {
-    int sample = f.left + (d + 1) * f.pitch;
-    int h = bar_height(counts[static_cast<std::size_t>(d)], top_count, f.height);
-    auto level = colour_bars ? static_cast<std::uint8_t>(d) : f.level;
-    device.draw_line(f.bottom, sample, f.bottom - h, sample, level);
-  }
+  draw_chart(device, counts, whole_axis_labels(lowest, highest), colour_bars);
+}
+
+void draw_real_histogram_chart(Device& device, std::span<const std::int32_t> counts, double low,
+                               double high, bool colour_bars) {
+  draw_chart(device, counts, real_axis_labels(low, high), colour_bars);
 }
 
 }  // namespace vx

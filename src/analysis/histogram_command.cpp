@@ -1,7 +1,6 @@
 #include "analysis/histogram_command.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -143,7 +142,7 @@ void sixteen_bit_histogram(Program& p, ImageSource& source, const HistogramReque
     draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
 }
 
-// Reals over the real limits; the chart's axis shows them rounded outwards.
+// Reals over the real limits; the chart's axis shows the real values at its ticks.
 void real_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
                     HistogramCounts& counts) {
   RealBinScale scale{p.view.real_low, p.view.real_high};
@@ -152,8 +151,7 @@ void real_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
       }))
     return;
   if (!p.batch.abort_request)
-    draw_histogram_chart(p.device, counts, static_cast<std::int64_t>(std::floor(scale.low)),
-                         static_cast<std::int64_t>(std::ceil(scale.high)), r.colour_bars);
+    draw_real_histogram_chart(p.device, counts, scale.low, scale.high, r.colour_bars);
 }
 
 void small_sample_histogram(Program& p, ImageSource& source, const HistogramRequest& r,

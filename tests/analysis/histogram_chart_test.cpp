@@ -107,5 +107,22 @@ TEST(HistogramChart, AxisLabelsRunFromTheLowestValuePastTheHighest) {
   }
 }
 
+TEST(HistogramChart, RealAxisLabelsShowTheValuesAtTheTicks) {
+  struct Case {
+    double low, high;
+    AxisLabels labels;
+  } cases[] = {
+      {-1.0, 1.0, {"-1.00", "-0.75", "-0.50", "-0.25", "0.00", "0.25", "0.50", "0.75", "1.00"}},
+      {0.0,
+       1000.5,
+       {"0.0", "125.1", "250.1", "375.2", "500.3", "625.3", "750.4", "875.4", "1000.5"}},
+      {0.0, 1.0, {"0.000", "0.125", "0.250", "0.375", "0.500", "0.625", "0.750", "0.875", "1.000"}},
+      {0.0, 800.0, {"  0", "100", "200", "300", "400", "500", "600", "700", "800"}},
+      {0.0, 8e-9, {"0", "1e-09", "2e-09", "3e-09", "4e-09", "5e-09", "6e-09", "7e-09", "8e-09"}},
+      {0.0, 8e20, {"0", "1e+20", "2e+20", "3e+20", "4e+20", "5e+20", "6e+20", "7e+20", "8e+20"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(real_axis_labels(c.low, c.high), c.labels) << c.high;
+}
+
 }  // namespace
 }  // namespace vx
