@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "display/device.h"
+#include "display/text_drawing.h"
 #include "imagefile/image_units.h"
 #include "support/command_session.h"
 
@@ -312,6 +315,56 @@ TEST(HistogramCommand, FitsZeroOffsetWordsCountAsUnsignedValues) {
     run.program.view.dn_high = 65535;
     run.histogram("HISTOGRAM");
     EXPECT_EQ(run.lit_bins(), c.bins) << c.zero_offset;
+  }
+}
+
+// A FITS file of one line of reals (BITPIX -32 or -64) running evenly from low to high.
+std::vector<std::uint8_t> real_fits_image(int bitpix, double low, double high) {
+  std::string header;
+  auto card = [&](const std::string& text) { header += text + std::string(80 - text.size(), ' '); };
+  card("SIMPLE  =                    T");
+  card("BITPIX  =                  " + std::to_string(bitpix));
+  card("NAXIS   =                    2");
+  card("NAXIS1  =                   64");
+  card("NAXIS2  =                    1");
+  card("END");
+  header.resize(2880, ' ');
+  std::vector<std::uint8_t> file(header.begin(), header.end());
+  for (int i = 0; i < 64; ++i) {
+    double value = low + (high - low) * i / 63;
+    std::uint64_t bits = 0;
+    if (bitpix == -32) {
+      bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    } else {
+      bits = std::bit_cast<std::uint64_t>(value);
+    }
+    for (int byte = -bitpix / 8 - 1; byte >= 0; --byte)
+      file.push_back(static_cast<std::uint8_t>(bits >> (8 * byte)));
+  }
+  file.resize(2 * 2880, 0);
+  return file;
+}
+
+TEST(HistogramCommand, RealImagesLabelTheAxisWithTheValuesAtTheTicks) {
+  struct Case {
+    int bitpix;
+    double low, high;
+    const char* label;  // under the second tick label
+  } cases[] = {{-32, -1.0, 1.0, "-0.75"}, {-64, 0.0, 1000.5, "125.1"}};
+  for (const auto& c : cases) {
+    HistogramRun run;
+    run.open_file(real_fits_image(c.bitpix, c.low, c.high));
+    run.histogram("HISTOGRAM");
+    Device expected;
+    expected.set_type(3);
+    expected.set_graphics_mode();
+    const int sample = kLeft + (32 + 1) * 2 - 15;
+    draw_string(expected, c.label, kBottom + 20, sample, expected.text_sizes().small, 0,
+                kBrightest);
+    for (int line = kBottom + 6; line <= kBottom + 30; ++line)
+      for (int x = sample; x < sample + 60; ++x)
+        ASSERT_EQ(run.program.device.read_pixel(line, x) != 0, expected.read_pixel(line, x) != 0)
+            << c.label << " at " << line << "," << x;
   }
 }
 
