@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,19 +283,29 @@ TEST(HistogramCommand, SixteenBitSamplesCountTheValuesTheFileHolds) {
   }
 }
 
-// A FITS file of one line of 16-bit samples, stored as the header says.
-std::vector<std::uint8_t> fits_image(const std::vector<int>& stored_words, bool zero_offset) {
+// The header block of a FITS file of one line of samples.
+std::vector<std::uint8_t> fits_header(int bitpix, std::size_t samples, bool zero_offset) {
   std::string header;
   auto card = [&](const std::string& text) { header += text + std::string(80 - text.size(), ' '); };
   card("SIMPLE  =                    T");
-  card("BITPIX  =                   16");
+  auto number = [&](const char* keyword, long long value) {
+    char text[81];
+    std::snprintf(text, sizeof text, "%-8s= %20lld", keyword, value);
+    card(text);
+  };
+  number("BITPIX", bitpix);
   card("NAXIS   =                    2");
-  card("NAXIS1  =                    " + std::to_string(stored_words.size()));
+  number("NAXIS1", static_cast<long long>(samples));
   card("NAXIS2  =                    1");
   if (zero_offset) card("BZERO   =              32768.0");
   card("END");
   header.resize(2880, ' ');
-  std::vector<std::uint8_t> file(header.begin(), header.end());
+  return {header.begin(), header.end()};
+}
+
+// A FITS file of one line of 16-bit samples, stored as the header says.
+std::vector<std::uint8_t> fits_image(const std::vector<int>& stored_words, bool zero_offset) {
+  std::vector<std::uint8_t> file = fits_header(16, stored_words.size(), zero_offset);
   std::vector<std::uint8_t> data = big_endian_words(stored_words);
   file.insert(file.end(), data.begin(), data.end());
   file.resize(2 * 2880, 0);
@@ -320,16 +331,7 @@ TEST(HistogramCommand, FitsZeroOffsetWordsCountAsUnsignedValues) {
 
 // A FITS file of one line of reals (BITPIX -32 or -64) running evenly from low to high.
 std::vector<std::uint8_t> real_fits_image(int bitpix, double low, double high) {
-  std::string header;
-  auto card = [&](const std::string& text) { header += text + std::string(80 - text.size(), ' '); };
-  card("SIMPLE  =                    T");
-  card("BITPIX  =                  " + std::to_string(bitpix));
-  card("NAXIS   =                    2");
-  card("NAXIS1  =                   64");
-  card("NAXIS2  =                    1");
-  card("END");
-  header.resize(2880, ' ');
-  std::vector<std::uint8_t> file(header.begin(), header.end());
+  std::vector<std::uint8_t> file = fits_header(bitpix, 64, false);
   for (int i = 0; i < 64; ++i) {
     double value = low + (high - low) * i / 63;
     std::uint64_t bits = 0;
