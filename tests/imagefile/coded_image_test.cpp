@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "imagefile/coded_fixtures.h"
@@ -173,7 +174,6 @@ TEST_F(CodedImageTest, DamagedFilesGiveAMessageOrLinesPaddedWithZeros) {
     std::function<std::vector<std::uint8_t>()> file;
     std::string message;  // of the open; empty when it opens
     std::size_t damaged;  // the first line that comes out short, from 0
-    bool later_too;       // and every line after it
   };
   auto with = [&good](const std::function<void(CodedFileParts&)>& change) {
     CodedFileParts parts = good;
@@ -182,20 +182,18 @@ TEST_F(CodedImageTest, DamagedFilesGiveAMessageOrLinesPaddedWithZeros) {
   };
   const Case cases[] = {
       {"last record cut short by the end of the file",
-       [&] { return std::vector<std::uint8_t>(whole.begin(), whole.end() - 20); }, "", 3, false},
+       [&] { return std::vector<std::uint8_t>(whole.begin(), whole.end() - 20); }, "", 3},
       {"a line running out of bits",
-       [&] { return with([](CodedFileParts& p) { p.line_records[1].resize(20); }); }, "", 1, false},
+       [&] { return with([](CodedFileParts& p) { p.line_records[1].resize(20); }); }, "", 1},
       {"a line record of length 0",
-       [&] { return with([](CodedFileParts& p) { p.line_records[2].clear(); }); }, "", 2, false},
+       [&] { return with([](CodedFileParts& p) { p.line_records[2].clear(); }); }, "", 2},
       {"a last record claiming 65535 bytes",
        [&] {
          std::vector<std::uint8_t> file = whole;
          file[last_record] = file[last_record + 1] = 0xFF;
          return file;
        },
-       "", lines.size(), false},
-      {"lines the file does not hold",
-       [&] { return with([](CodedFileParts& p) { p.line_records.resize(2); }); }, "", 2, true},
+       "", lines.size()},
       {"encoding histogram cut short",
        [&] {
          return with([](CodedFileParts& p) {
@@ -203,16 +201,16 @@ TEST_F(CodedImageTest, DamagedFilesGiveAMessageOrLinesPaddedWithZeros) {
            p.line_records.clear();
          });
        },
-       "The encoding histogram of the compressed image is cut short.", 0, false},
+       "The encoding histogram of the compressed image is cut short.", 0},
       {"encoding histogram of zeros",
        [&] { return with([](CodedFileParts& p) { p.encoding_histogram.assign(2044, '\0'); }); },
-       "The encoding histogram of the compressed image is empty.", 0, false},
+       "The encoding histogram of the compressed image is empty.", 0},
       {"absurd lines",
        [&] { return with([](CodedFileParts& p) { p.lines_value = "2000000000"; }); },
-       "Image data lies beyond the end of the file.", 0, false},
+       "Image data lies beyond the end of the file.", 0},
       {"line length past any record",
        [&] { return with([](CodedFileParts& p) { p.suffix_bytes = 2000000000; }); },
-       "Line length in the label is not valid", 0, false},
+       "Line length in the label is not valid", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +224,7 @@ TEST_F(CodedImageTest, DamagedFilesGiveAMessageOrLinesPaddedWithZeros) {
     DecodedLines got = all_lines();
     for (std::size_t n = 0; n < lines.size(); ++n) {
       SCOPED_TRACE(n);
-      if (n < c.damaged || (n > c.damaged && !c.later_too)) {
+      if (n != c.damaged) {
         EXPECT_EQ(got[n], lines[n]);
         continue;
       }
@@ -292,6 +290,51 @@ TEST(DifferenceCodeTest, EndsExactlyAtTheLastWholeCodeOrSample) {
   }
 }
 
+// Lines past the end of a cut-short file are told of at their read, as a
+// cut-short uncompressed image tells of them; the lines before read whole.
+TEST_F(CodedImageTest, LinesPastTheEndOfTheFileAreSeekBeyondEndOfFile) {
+  const DecodedLines lines = noise_lines(4, 64);
+  const CodedFileParts good = testing::coded_parts(lines);
+  const std::vector<std::uint8_t> whole = testing::coded_file(good);
+  const std::size_t last_length = good.line_records.back().size();
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    std::size_t missing;  // the first line the file does not hold, from 0
+  };
+  CodedFileParts two_lines = good;
+  two_lines.line_records.resize(2);
+  const Case cases[] = {
+      {"the last line records left out", testing::coded_file(two_lines), 2},
+      {"cut after the last line's length word",
+       std::vector<std::uint8_t>(whole.begin(), whole.end() -
+                                                    static_cast<std::ptrdiff_t>(last_length) -
+                                                    static_cast<std::ptrdiff_t>(last_length % 2)),
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Unit 0 reads through the memory copy, unit 1 decodes as it reads.
+    for (int unit : {0, 1}) {
+      SCOPED_TRACE(unit);
+      ASSERT_EQ(open(c.file, unit).message, "");
+      ASSERT_EQ(units.unit[static_cast<std::size_t>(unit)].lines, 4);
+      const std::string beyond = "Seek beyond end of file : " + units.records.name(unit);
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint8_t> out(lines[n].size(), 0xEE);
+        // Twice: a line once missing stays missing.
+        for (int read = 0; read < 2; ++read) {
+          std::string message =
+              read_samples(units, unit, static_cast<std::int32_t>(n + 1), 1, 64, out);
+          EXPECT_EQ(message, n < c.missing ? "" : beyond);
+          if (n < c.missing) EXPECT_EQ(out, lines[n]);
+        }
+      }
+    }
+  }
+}
+
 // The Voyager narrow-angle frame of Neptune kept with the project's samples.
 TEST_F(CodedImageTest, ArchiveSampleDecodesToItsStoredHistogram) {
   if (!std::filesystem::exists(kSample)) GTEST_SKIP() << kSample << " is not here";
@@ -312,6 +355,26 @@ TEST_F(CodedImageTest, ArchiveSampleDecodesToItsStoredHistogram) {
   StoredCounts stored{};
   decode_stored_counts(bytes, stored);
   EXPECT_EQ(stored, counted);
+}
+
+// The archive frame cut to half its bytes: the lines it still holds, then
+// the message at the first it does not.
+TEST_F(CodedImageTest, ArchiveSampleCutShortTellsOfItsFirstMissingLine) {
+  if (!std::filesystem::exists(kSample)) GTEST_SKIP() << kSample << " is not here";
+  std::ifstream in(kSample, std::ios::binary);
+  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  file.resize(file.size() / 2);
+  ASSERT_EQ(open(file).message, "");
+  const std::string beyond = "Seek beyond end of file : " + units.records.name(0);
+  std::vector<std::uint8_t> out(800);
+  std::int32_t first_missing = 0;
+  for (std::int32_t n = 1; n <= 800; ++n) {
+    std::string message = read_samples(units, 0, n, 1, 800, out);
+    if (first_missing == 0 && !message.empty()) first_missing = n;
+    EXPECT_EQ(message, first_missing == 0 ? "" : beyond) << n;
+  }
+  EXPECT_GT(first_missing, 100);
+  EXPECT_LT(first_missing, 800);
 }
 
 }  // namespace
