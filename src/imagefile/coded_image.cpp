@@ -62,7 +62,10 @@ std::string CodedImage::open(const LabelFileReader& read_file, std::int64_t file
     *this = CodedImage{};
     return message;
   }
-  for (std::int32_t line = 0; record && line < lines; ++line) {
+  // A line whose record the file ends before, or just after its length
+  // word, is not held; a record cut short is, as far as it goes.
+  for (std::int32_t line = 0;
+       record && (record->length > 0 || record->next == record->offset) && line < lines; ++line) {
     line_records_.push_back(static_cast<std::uint32_t>(record->offset - 2));
     record = records.at(record->next);
   }
@@ -72,24 +75,26 @@ std::string CodedImage::open(const LabelFileReader& read_file, std::int64_t file
   return {};
 }
 
-void CodedImage::read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out) {
+bool CodedImage::read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out) {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
-  if (line < 1 || static_cast<std::size_t>(line) > line_records_.size() || first < 1) return;
+  if (line < 1 || static_cast<std::size_t>(line) > line_records_.size()) return false;
+  if (first < 1) return true;
   const std::size_t n = std::min(out.size(), line_.size());
   // A run from the line's start decodes straight into place, only as far as
   // it goes: so lines read once each are neither copied nor decoded whole.
   if (decoded_line_ != line && first == 1) {
     code_.decode_line(record_of(line), out.first(n));
-    return;
+    return true;
   }
   if (decoded_line_ != line) {
     code_.decode_line(record_of(line), line_);
     decoded_line_ = line;
   }
   const auto from = static_cast<std::uint64_t>(first - 1);
-  if (from >= line_.size()) return;
+  if (from >= line_.size()) return true;
   std::copy_n(line_.begin() + static_cast<std::ptrdiff_t>(from),
               std::min(out.size(), line_.size() - static_cast<std::size_t>(from)), out.begin());
+  return true;
 }
 
 std::span<const std::uint8_t> CodedImage::record_of(std::int32_t line) const {

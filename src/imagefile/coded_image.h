@@ -27,8 +27,8 @@ class CodedImage {
   [[nodiscard]] bool held() const { return !file_.empty(); }
 
   // Decoded samples of a line from first on (both from 1); samples past the
-  // line, or a line the file does not hold, read as 0.
-  void read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out);
+  // line read as 0. False, all 0, when the file ends before the line.
+  [[nodiscard]] bool read(std::int32_t line, std::int64_t first, std::span<std::uint8_t> out);
   // File offset of the stored image histogram's data; 0 when there is none.
   [[nodiscard]] std::int64_t histogram_offset() const { return histogram_offset_; }
   // Record data from the record whose data starts at offset on; how many bytes.

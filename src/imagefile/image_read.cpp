@@ -147,9 +147,10 @@ std::string read_stored_samples(ImageUnits& units, int unit, std::int32_t line,
   if (unit == 0 && has_memory_copy(units))
     return read_memory_samples(units, line, first_sample, count, out);
   if (d.coded) {
-    units.coded[static_cast<std::size_t>(unit)].read(line, first_sample + d.prefix_bytes,
-                                                     out.first(static_cast<std::size_t>(count)));
-    return {};
+    if (units.coded[static_cast<std::size_t>(unit)].read(
+            line, first_sample + d.prefix_bytes, out.first(static_cast<std::size_t>(count))))
+      return {};
+    return "Seek beyond end of file : " + units.records.name(unit);
   }
   if (d.gif)
     return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)

@@ -119,14 +119,15 @@ bool on_read_only_file_system(int descriptor) {
 // since a lease's watcher may fill lines at any time.
 LineFilledCopy::FillLine line_source(ImageUnits& units) {
   const UnitDescriptor layout = units.unit[0];
+  std::string name = units.records.name(0);
   if (layout.coded)
-    return
-        [&units, prefix = layout.prefix_bytes](std::int32_t line, std::span<std::uint8_t> bytes) {
-          units.coded[0].read(line, std::int64_t{1} + prefix, bytes);
-          return std::string();
-        };
-  return [&units, layout, name = units.records.name(0)](
-             std::int32_t line, std::span<std::uint8_t> bytes) -> std::string {
+    return [&units, prefix = layout.prefix_bytes, name = std::move(name)](
+               std::int32_t line, std::span<std::uint8_t> bytes) -> std::string {
+      if (units.coded[0].read(line, std::int64_t{1} + prefix, bytes)) return {};
+      return "Seek beyond end of file : " + name;
+    };
+  return [&units, layout, name = std::move(name)](std::int32_t line,
+                                                  std::span<std::uint8_t> bytes) -> std::string {
     std::optional<std::int64_t> offset = sample_offset(layout, line, 1);
     if (!offset || *offset < 0) return "Error reading from file : " + name;
     if (read_file_run(units, 0, *offset, bytes) == bytes.size()) return {};

@@ -328,7 +328,9 @@ TEST_F(CodedImageTest, LinesPastTheEndOfTheFileAreSeekBeyondEndOfFile) {
           std::string message =
               read_samples(units, unit, static_cast<std::int32_t>(n + 1), 1, 64, out);
           EXPECT_EQ(message, n < c.missing ? "" : beyond);
-          if (n < c.missing) EXPECT_EQ(out, lines[n]);
+          if (n < c.missing) {
+            EXPECT_EQ(out, lines[n]);
+          }
         }
       }
     }
