@@ -60,26 +60,33 @@ Listing list(const std::string& directory, std::string_view pattern, bool with_d
 
 }  // namespace
 
-std::string browse_directory_name(const std::string& linux_directory) {
-  std::string best_root;
-  char best_letter = 0;
+std::vector<DriveRoot> drive_roots() {
+  std::vector<DriveRoot> roots;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string mapped = drive_directory(letter);
     if (mapped.empty()) continue;
-    const std::string root = real_path(mapped);
-    if (root.empty() || root.size() <= best_root.size()) continue;
+    std::string root = real_path(mapped);
+    if (!root.empty()) roots.push_back({letter, std::move(root)});
+  }
+  return roots;
+}
+
+std::string browse_directory_name(const std::vector<DriveRoot>& roots,
+                                  const std::string& linux_directory) {
+  const DriveRoot* best = nullptr;
+  for (const DriveRoot& drive : roots) {
+    const std::string& root = drive.root;
+    if (best != nullptr && root.size() <= best->root.size()) continue;
     const bool inside =
         linux_directory == root || (linux_directory.starts_with(root) &&
                                     (root.ends_with('/') || linux_directory[root.size()] == '/'));
-    if (!inside) continue;
-    best_root = root;
-    best_letter = letter;
+    if (inside) best = &drive;
   }
-  if (best_letter == 0) return linux_directory;
-  std::string rest = linux_directory.substr(best_root.size());
+  if (best == nullptr) return linux_directory;
+  std::string rest = linux_directory.substr(best->root.size());
   if (!rest.starts_with('/')) rest.insert(rest.begin(), '/');
   std::replace(rest.begin(), rest.end(), '/', '\\');
-  return std::string(1, best_letter) + ":" + rest;
+  return std::string(1, best->letter) + ":" + rest;
 }
 
 void BrowseSearch::search(const std::string& linux_directory, std::string_view pattern) {
@@ -109,7 +116,7 @@ void BrowseSearch::search_one(const std::string& linux_directory, std::string_vi
   for (const std::string& name : listing.directories)
     below.push_back(joined(linux_directory, name));
   if (listing.files.empty()) return;
-  const std::string shown = browse_directory_name(linux_directory);
+  const std::string shown = browse_directory_name(drive_roots_, linux_directory);
   messages_.print_on(MessageLine::kSecondToLast, shown.substr(0, 79));
   file_.add_directory_line(shown);
   for (const std::string& name : listing.files) {
