@@ -39,8 +39,7 @@ void fit_to_screen(const Device& device, WindowRequest& r) {
   const std::int64_t samples = std::max(r.window.samples, 1);
   const std::int64_t screen_lines = std::max(device.lines(), 1);
   const std::int64_t screen_samples = std::max(device.samples(), 1);
-  const std::int64_t sub = std::max((lines + screen_lines - 1) / screen_lines,
-                                    (samples + screen_samples - 1) / screen_samples);
+  const std::int64_t sub = least_whole_subsample(lines, samples, screen_lines, screen_samples);
   const std::int64_t zoom =
       std::max<std::int64_t>(std::min(screen_lines / lines, screen_samples / samples), 1);
   r.window.subsample = static_cast<std::int32_t>(std::min<std::int64_t>(sub, INT32_MAX));

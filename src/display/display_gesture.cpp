@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "display/display_window.h"
+
 namespace vx {
 
 namespace {
@@ -47,8 +49,7 @@ Magnification stepped(Magnification now, int steps, std::int64_t least_level) {
 // The least subsample that shows all of the image on the screen, as a level.
 std::int64_t whole_image_level(const DisplayState& view, int screen_lines, int screen_samples) {
   const std::int64_t sub =
-      std::max((std::int64_t{view.image_lines} + screen_lines - 1) / screen_lines,
-               (std::int64_t{view.image_samples} + screen_samples - 1) / screen_samples);
+      least_whole_subsample(view.image_lines, view.image_samples, screen_lines, screen_samples);
   return sub > 1 ? -sub : 1;
 }
 

@@ -12,6 +12,12 @@ std::int32_t narrow(std::int64_t value) {
 
 }  // namespace
 
+std::int64_t least_whole_subsample(std::int64_t lines, std::int64_t samples,
+                                   std::int64_t screen_lines, std::int64_t screen_samples) {
+  return std::max((lines + screen_lines - 1) / screen_lines,
+                  (samples + screen_samples - 1) / screen_samples);
+}
+
 std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t last) {
   return first + count - 1 > last ? last - first + 1 : count;
 }

@@ -44,6 +44,12 @@ struct DisplayWindow {
 // A run of count from first that passes last is cut at last.
 [[nodiscard]] std::int64_t cut_at_edge(std::int64_t first, std::int64_t count, std::int64_t last);
 
+// The least subsample that shows lines x samples whole on a screen of at
+// least one line and sample: 1 when they fit.
+[[nodiscard]] std::int64_t least_whole_subsample(std::int64_t lines, std::int64_t samples,
+                                                 std::int64_t screen_lines,
+                                                 std::int64_t screen_samples);
+
 // Never reads outside the image or writes outside the screen: a window that
 // cannot be shown comes back with an empty screen window.
 [[nodiscard]] DisplayWindow fit_display_window(const WindowRequest& request,
