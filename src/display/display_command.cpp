@@ -43,7 +43,7 @@ void fit_to_screen(const Device& device, WindowRequest& r) {
   const std::int64_t zoom =
       std::max<std::int64_t>(std::min(screen_lines / lines, screen_samples / samples), 1);
   r.window.subsample = static_cast<std::int32_t>(std::min<std::int64_t>(sub, INT32_MAX));
-  r.window.zoom = zoom >= 2 ? static_cast<std::int32_t>(zoom) : 1;
+  r.window.zoom = static_cast<std::int32_t>(zoom);
   const std::int64_t shown_lines = (lines + sub - 1) / sub * r.window.zoom;
   const std::int64_t shown_samples = (samples + sub - 1) / sub * r.window.zoom;
   r.screen_line = static_cast<std::int32_t>((screen_lines - shown_lines) / 2 + 1);
