@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <system_error>
-#include <thread>
 
 #include "imagefile/gif_bridge.h"
 #include "imagefile/memory_copy.h"

@@ -6,7 +6,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <new>
 #include <system_error>
 #include <thread>
