@@ -165,10 +165,9 @@ std::string read_stored_samples(ImageUnits& units, int unit, std::int32_t line,
 std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
                          std::int32_t count, std::span<std::uint8_t> out) {
   std::string message = read_stored_samples(units, unit, line, first_sample, count, out);
-  if (message.empty() && count > 0)
-    put_in_machine_order(units.unit[static_cast<std::size_t>(unit)],
-                         out.first(static_cast<std::size_t>(sample_bytes(
-                             units.unit[static_cast<std::size_t>(unit)].sample_bits, count))));
+  if (!message.empty() || count <= 0) return message;
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  put_in_machine_order(d, out.first(static_cast<std::size_t>(sample_bytes(d.sample_bits, count))));
   return message;
 }
 
