@@ -38,11 +38,19 @@ ReadLease::ReadLease(int descriptor, std::function<void()> before_write)
     : descriptor_(descriptor), before_write_(std::move(before_write)) {
   if (descriptor < 0) return;
   keep_stray_breaks_harmless();
+  // The watcher starts with every signal blocked, so a termination signal is
+  // handled on the command thread, which the clean-up then stops in its tracks.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
     watcher_ = std::jthread([this](const std::stop_token& stop) { watch(stop); });
   } catch (const std::system_error&) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return;
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   taken_.wait(-1);
   held_ = taken_.load() == 1;
 }
@@ -58,7 +66,6 @@ void ReadLease::watch(const std::stop_token& stop) {
   sigset_t wake;
   sigemptyset(&wake);
   sigaddset(&wake, lease_signal());
-  pthread_sigmask(SIG_BLOCK, &wake, nullptr);
   f_owner_ex owner{F_OWNER_TID, ::gettid()};
   bool held = ::fcntl(descriptor_, F_SETSIG, lease_signal()) == 0 &&
               ::fcntl(descriptor_, F_SETLEASE, F_RDLCK) == 0;
