@@ -119,17 +119,23 @@ bool has_memory_copy(const ImageUnits& units) {
   return units.store != nullptr && units.memory.held();
 }
 
+MachineOrderSteps machine_order_steps(const UnitDescriptor& d) {
+  const std::int32_t bits = d.sample_bits;
+  const bool words = bits == 16 || bits == 32;
+  return {.reverse_bytes = d.most_significant_first != (std::endian::native == std::endian::big) &&
+                           (words || bits == 64),
+          .flip_top_bits = d.fits_zero_offset && !d.real_samples && words};
+}
+
 namespace {
 
 // Stored samples as read_samples delivers them: in the machine's byte order,
 // offset words made unsigned.
 void put_in_machine_order(const UnitDescriptor& d, std::span<std::uint8_t> run) {
-  bool stored_big = d.most_significant_first;
-  if (stored_big != (std::endian::native == std::endian::big) &&
-      (d.sample_bits == 16 || d.sample_bits == 32 || d.sample_bits == 64))
-    reverse_samples(run, static_cast<std::size_t>(d.sample_bits / 8));
-  if (d.fits_zero_offset && !d.real_samples && (d.sample_bits == 16 || d.sample_bits == 32))
-    flip_top_bits(run, static_cast<std::size_t>(d.sample_bits / 8));
+  const MachineOrderSteps steps = machine_order_steps(d);
+  const auto width = static_cast<std::size_t>(d.sample_bits / 8);
+  if (steps.reverse_bytes) reverse_samples(run, width);
+  if (steps.flip_top_bits) flip_top_bits(run, width);
 }
 
 // read_samples without the byte order put right.
@@ -221,7 +227,7 @@ namespace {
 // The delivered value that marks a sample with no data, if the label names one.
 std::optional<std::int64_t> blank_as_delivered(const UnitDescriptor& d) {
   if (!d.blank_value || d.real_samples) return std::nullopt;
-  const bool offset = d.fits_zero_offset && (d.sample_bits == 16 || d.sample_bits == 32);
+  const bool offset = machine_order_steps(d).flip_top_bits;
   return *d.blank_value + (offset ? std::int64_t{1} << (d.sample_bits - 1) : 0);
 }
 

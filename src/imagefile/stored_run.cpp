@@ -1,6 +1,5 @@
 #include "imagefile/stored_run.h"
 
-#include <bit>
 #include <optional>
 
 #include "imagefile/unit_buffer.h"
@@ -10,15 +9,10 @@ namespace vx {
 bool reads_as_stored(const ImageUnits& units, int unit) {
   if (!valid_unit(unit)) return false;
   const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
-  const std::int32_t bits = d.sample_bits;
-  if (d.mode != 'R' || d.gif || d.coded || d.record_size != kDiskRecordBytes ||
-      (unit == 0 && has_memory_copy(units)) || !readable_sample_bits(bits, d.real_samples) ||
-      bits < 8)
-    return false;
-  const bool in_machine_order =
-      bits == 8 || d.most_significant_first == (std::endian::native == std::endian::big);
-  const bool offset_words = d.fits_zero_offset && !d.real_samples && (bits == 16 || bits == 32);
-  return in_machine_order && !offset_words;
+  return d.mode == 'R' && !d.gif && !d.coded && d.record_size == kDiskRecordBytes &&
+         !(unit == 0 && has_memory_copy(units)) &&
+         readable_sample_bits(d.sample_bits, d.real_samples) && d.sample_bits >= 8 &&
+         machine_order_steps(d).none();
 }
 
 StoredRun read_stored_run(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,

@@ -16,6 +16,13 @@ namespace vx {
 [[nodiscard]] std::optional<std::int64_t> sample_offset(const UnitDescriptor& unit,
                                                         std::int32_t line,
                                                         std::int32_t first_sample);
+// What a read does to stored samples to deliver them in the machine's order.
+struct MachineOrderSteps {
+  bool reverse_bytes = false;  // words stored in the other byte order
+  bool flip_top_bits = false;  // offset words made unsigned
+  [[nodiscard]] bool none() const { return !reverse_bytes && !flip_top_bits; }
+};
+[[nodiscard]] MachineOrderSteps machine_order_steps(const UnitDescriptor& unit);
 // Reads capacity records from record on into the unit's buffer.
 [[nodiscard]] std::string fill_buffer(ImageUnits& units, int unit, std::int64_t record);
 // Bytes of the unit's file from offset into out; the count read, which falls
