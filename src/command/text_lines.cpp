@@ -20,7 +20,8 @@ char readable(int c) {
 OwnedFile open_text(std::string_view dos_name, const char* mode) {
   const std::string path = resolve_path(dos_name);
   // A device or a pipe could give lines without end, or block the open.
-  if (std::strchr(mode, 'r') != nullptr && !is_ordinary_file(path)) return OwnedFile{};
+  const bool reading = std::strchr(mode, 'r') != nullptr;
+  if (reading ? !is_ordinary_file(path) : !is_output_target(path)) return OwnedFile{};
   return OwnedFile(std::fopen(path.c_str(), mode));
 }
 

@@ -12,7 +12,8 @@
 
 namespace vx {
 
-// Opens a file named by a DOS path (reading takes ordinary files only); null on failure.
+// Opens a file named by a DOS path (reading takes ordinary files only, writing
+// never waits on a pipe); null on failure.
 [[nodiscard]] OwnedFile open_text(std::string_view dos_name, const char* mode);
 
 struct TextLine {

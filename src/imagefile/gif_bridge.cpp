@@ -152,9 +152,7 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
     return "Error in opening GIF file";
   // A pipe or directory of that name is neither written nor waited on; a
   // device (/dev/null) or an ordinary file is written in place.
-  if (!is_character_device(linux_path) && !is_ordinary_file(linux_path) &&
-      ::access(linux_path.c_str(), F_OK) == 0)
-    return "Error in opening GIF file";
+  if (!is_output_target(linux_path)) return "Error in opening GIF file";
   // Opened here rather than by giflib, which would make a new file private to
   // its owner: a saved GIF gets the permissions of any other new file, and a
   // file that exists (the temporary one of SAVE) keeps its own.

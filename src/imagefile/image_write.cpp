@@ -7,6 +7,7 @@
 #include "imagefile/gif_bridge.h"
 #include "imagefile/label_writer.h"
 #include "imagefile/unit_buffer.h"
+#include "platform/paths.h"
 
 namespace vx {
 
@@ -92,8 +93,7 @@ std::string flush_buffer(ImageUnits& units, int unit) {
 
 std::string output_not_made_message(std::string_view path, int error_number) {
   return names_gif(path) ? "Error in opening GIF file"
-                         : "Error opening file : " + std::string(path) + " (" +
-                               std::strerror(error_number) + ")";
+                         : open_error_message(path, resolve_path(path), error_number);
 }
 
 std::string open_image_for_writing(ImageUnits& units, Allocator& allocator, int unit,

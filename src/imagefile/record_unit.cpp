@@ -102,8 +102,8 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   bool writing = upper_ascii(mode) == 'W';
   // A new output file need not exist yet and output may go to a device such as
   // /dev/null; anything else must be an ordinary file (a pipe could hang).
-  bool new_or_device = ::access(linux_path.c_str(), F_OK) != 0 || is_character_device(linux_path);
-  bool usable = !linux_path.empty() && (is_ordinary_file(linux_path) || (writing && new_or_device));
+  bool usable = !linux_path.empty() &&
+                (writing ? is_output_target(linux_path) : is_ordinary_file(linux_path));
   if (!usable) return {open_error_message(slot.name, linux_path, 0)};
   OwnedFile file;
   int error_number = 0;

@@ -56,8 +56,11 @@ ReplacedFile::ReplacedFile(std::string_view dos_path)
     if (!error) target_ = real.string();
   }
   fs::file_status status = fs::status(target_, error);
-  // Devices and pipes (/dev/null) are written in place, never replaced.
+  // Devices (/dev/null) are written in place, never replaced; a pipe would
+  // hold the write until something read it, and a directory takes no bytes.
   if (fs::exists(status) && !fs::is_regular_file(status)) {
+    failure_ = fs::is_directory(status) ? EISDIR : 0;
+    if (!fs::is_character_file(status)) return;
     temporary_ = target_;
     committed_ = true;
     return;

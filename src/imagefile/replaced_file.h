@@ -5,8 +5,8 @@
 // The temporary file has a name no other run can hold (made exclusively, with
 // a random part) and is removed on every way out, terminating signals too. The
 // finished file keeps the permission bits of the file it replaces; a new one
-// gets those of any new file. A target that exists but is no regular file (a
-// device such as /dev/null) is written directly.
+// gets those of any new file. A character device (/dev/null) is written
+// directly; a pipe, a directory or any other kind of file is not written.
 
 #include <cerrno>
 #include <string>
@@ -27,7 +27,8 @@ class ReplacedFile {
   // Whether there is a file to write: not when the name stands for nothing (a
   // drive letter with no directory) or its directory takes no new file.
   [[nodiscard]] bool made() const { return !temporary_.empty(); }
-  // Why it was not made: the system's error number.
+  // Why it was not made: the system's error number, 0 for a target of a kind
+  // that takes no output.
   [[nodiscard]] int failure() const { return failure_; }
   // The file to write (a Linux path), empty unless made().
   [[nodiscard]] const std::string& temporary_path() const { return temporary_; }

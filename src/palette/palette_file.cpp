@@ -14,14 +14,16 @@
 #include "palette/text_rows.h"
 #include "platform/ascii_case.h"
 #include "platform/owned_file.h"
+#include "platform/paths.h"
 
 namespace vx {
 
 namespace {
 
 // Only plain files: a directory or a device (which could give bytes without
-// end) is not found.
+// end) is not found, and a pipe is not waited on.
 OwnedFile open_for_reading(const std::string& path) {
+  if (!is_ordinary_file(path)) return OwnedFile{};
   OwnedFile file(std::fopen(path.c_str(), "rb"));
   struct stat info {};
   if (file && (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))) file.reset();

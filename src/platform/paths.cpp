@@ -167,9 +167,9 @@ bool is_ordinary_file(const std::string& linux_path) {
   return ::stat(linux_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool is_character_device(const std::string& linux_path) {
+bool is_output_target(const std::string& linux_path) {
   struct stat info {};
-  return ::stat(linux_path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+  return ::stat(linux_path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISCHR(info.st_mode);
 }
 
 bool change_directory(std::string_view dos_path) {

@@ -24,8 +24,10 @@ bool change_directory(std::string_view dos_path);
 // Whether a Linux path names an ordinary file (not a directory, device or
 // pipe, which could not be read as an image or would block the open).
 [[nodiscard]] bool is_ordinary_file(const std::string& linux_path);
-// A character device (/dev/null): output may go there, written in place.
-[[nodiscard]] bool is_character_device(const std::string& linux_path);
+// Whether output may go to a Linux path: a new file, an ordinary file or a
+// character device; never a pipe, whose open would wait for a reader, nor a
+// directory.
+[[nodiscard]] bool is_output_target(const std::string& linux_path);
 // A name without a directory of its own ("\", "/" or ":") stands beside the
 // file of file_path, in its directory; other names are kept as they are.
 [[nodiscard]] std::string beside_file(std::string_view file_path, std::string_view name);

@@ -1,6 +1,7 @@
 #include "command/batch_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/working_file.h"
@@ -88,12 +89,15 @@ TEST(Batch, ReplayedLogRunsWholeAndWritesItselfAgain) {
 
 TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
   ScratchWorkingDirectory dir;
-  CommandSession session;
-  session.run(
-      {"LOG OPEN SESSION.TXT", "DONE 1", "LOG OPEN NO_SUCH_DIR\\X.LOG", "DONE 2", "LOG CLOSE"});
-  EXPECT_TRUE(session.host.shown("Couldn't open log file"));
-  EXPECT_EQ(dir.read("SESSION.TXT"),
-            "LOG OPEN SESSION.TXT\nDONE 1\nLOG OPEN NO_SUCH_DIR\\X.LOG\nDONE 2\n");
+  // Nothing reads the pipe: opening it to write would wait for ever.
+  ASSERT_EQ(::mkfifo("PIPE.LOG", 0600), 0);
+  for (const char* failing : {"NO_SUCH_DIR\\X.LOG", "PIPE.LOG"}) {
+    CommandSession session;
+    const std::string line = std::string("LOG OPEN ") + failing;
+    session.run({"LOG OPEN SESSION.TXT", "DONE 1", line, "DONE 2", "LOG CLOSE"});
+    EXPECT_TRUE(session.host.shown("Couldn't open log file")) << failing;
+    EXPECT_EQ(dir.read("SESSION.TXT"), "LOG OPEN SESSION.TXT\nDONE 1\n" + line + "\nDONE 2\n");
+  }
 }
 
 TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {

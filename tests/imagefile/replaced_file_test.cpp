@@ -49,6 +49,18 @@ TEST(ReplacedFile, LinksAndDevicesStayWhatTheyAre) {
   EXPECT_EQ(device.temporary_path(), "/dev/null");
   EXPECT_EQ(device.commit(), "");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  // Nothing is written to a pipe (its open waits for a reader) or a directory.
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.IMG").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("FOLDER.IMG"));
+  for (const char* name : {"PIPE.IMG", "FOLDER.IMG"}) {
+    ReplacedFile refused(dir.file(name));
+    EXPECT_FALSE(refused.made()) << name;
+    EXPECT_NE(refused.commit(), "") << name;
+  }
+  EXPECT_EQ(ReplacedFile(dir.file("FOLDER.IMG")).failure(), EISDIR);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("PIPE.IMG")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
 }
 
 mode_t mode_of(const std::string& path) {

@@ -263,17 +263,29 @@ TEST(SaveCommand, PipesAndDirectoriesAreNotReplaced) {
   v.open(10, 10);
   ASSERT_EQ(::mkfifo(v.scratch.file("PIPE.GIF").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo(v.scratch.file("PIPE.IMG").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(v.scratch.file("PIPE.PNG").c_str(), 0600), 0);
   std::filesystem::create_directory(v.scratch.file("FOLDER.GIF"));
-  for (const char* name : {"PIPE.GIF", "PIPE.IMG", "FOLDER.GIF"}) {
-    SCOPED_TRACE(name);
+  std::filesystem::create_directory(v.scratch.file("FOLDER.PNG"));
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  const std::string gif = "Error in opening GIF file";
+  const std::string not_ordinary = " (Not an ordinary file)";
+  for (const Case& c :
+       {Case{"PIPE.GIF", gif}, Case{"PIPE.IMG", v.scratch.file("PIPE.IMG") + not_ordinary},
+        Case{"PIPE.PNG", v.scratch.file("PIPE.PNG") + not_ordinary}, Case{"FOLDER.GIF", gif},
+        Case{"FOLDER.PNG", v.scratch.file("FOLDER.PNG") + " (Is a directory)"}}) {
+    SCOPED_TRACE(c.name);
     v.host.messages.clear();
-    execute_command_line(v.p, "SAVE " + v.scratch.file(name));
+    execute_command_line(v.p, "SAVE " + v.scratch.file(c.name));
     EXPECT_FALSE(v.host.shown("Image saved to file"));
-    EXPECT_TRUE(v.host.shown("Error"));
+    EXPECT_TRUE(v.host.shown(c.message));
   }
-  EXPECT_TRUE(std::filesystem::is_fifo(v.scratch.file("PIPE.GIF")));
-  EXPECT_TRUE(std::filesystem::is_fifo(v.scratch.file("PIPE.IMG")));
+  for (const char* pipe : {"PIPE.GIF", "PIPE.IMG", "PIPE.PNG"})
+    EXPECT_TRUE(std::filesystem::is_fifo(v.scratch.file(pipe)));
   EXPECT_TRUE(std::filesystem::is_directory(v.scratch.file("FOLDER.GIF")));
+  EXPECT_TRUE(std::filesystem::is_directory(v.scratch.file("FOLDER.PNG")));
 }
 
 TEST(SaveCommand, Refusals) {

@@ -1,6 +1,7 @@
 #include "palette/palette_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -238,6 +239,9 @@ TEST_F(PaletteFileDiskTest, FilesThatDoNotOpenAreNotFound) {
   EXPECT_EQ(read_embedded_palette(path("NONE.IMG"), 0, palette), kPaletteNotFound);
   EXPECT_EQ(read_palette_file(dir_.string(), 256, palette), kPaletteNotFound);  // a directory
   EXPECT_EQ(read_palette_file("/dev/zero", 256, palette), kPaletteNotFound);    // endless bytes
+  // A pipe with no writer would hold the open for ever.
+  ASSERT_EQ(::mkfifo(path("PIPE.PAL").c_str(), 0600), 0);
+  EXPECT_EQ(read_palette_file(path("PIPE.PAL"), 256, palette), kPaletteNotFound);
   EXPECT_EQ(palette, marked());
 }
 
@@ -249,6 +253,10 @@ TEST_F(PaletteFileDiskTest, WrittenFileReadsBack) {
   EXPECT_NE(write_palette_file(path("NO/SUCH/DIR/A.PAL"), some_palette(), 256), "");
   testing::EnvironmentSetting no_drive("VXDRIVE_D", std::nullopt);
   EXPECT_EQ(write_palette_file("D:\\A.PAL", some_palette(), 256), "Unable to write palette file.");
+  // Nothing reads the pipe: writing it would wait for ever.
+  ASSERT_EQ(::mkfifo(path("PIPE.PAL").c_str(), 0600), 0);
+  EXPECT_EQ(write_palette_file(path("PIPE.PAL"), some_palette(), 256),
+            "Unable to write palette file.");
 }
 
 TEST_F(PaletteFileDiskTest, LblsizeFileReadsFromDisk) {
