@@ -18,6 +18,24 @@ namespace {
 
 constexpr int kAxisLabels = 8;
 constexpr int kHorizontalTicks = 16;
+// Labels of this size or more are shown in three significant digits, so that
+// they keep apart under the axis.
+constexpr double kFixedLimit = 1e7;
+
+// Three significant digits with the exponent as short as it goes: "5.39e8",
+// "1e-9"; eight labels of that width fit under the axis on every screen.
+std::string significant_digits(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", v);
+  std::string shown = text;
+  std::size_t e = shown.find('e');
+  if (e == std::string::npos) return shown;
+  std::size_t digits = e + 1;
+  if (digits < shown.size() && shown[digits] == '+') shown.erase(digits, 1);
+  if (digits < shown.size() && shown[digits] == '-') ++digits;
+  while (digits + 1 < shown.size() && shown[digits] == '0') shown.erase(digits, 1);
+  return shown;
+}
 
 struct ChartFrame {
   int top = 0;
@@ -86,8 +104,11 @@ AxisLabels whole_axis_labels(std::int64_t lowest, std::int64_t highest) {
   AxisLabels labels;
   char text[32];
   for (int i = 0; i <= kAxisLabels; ++i) {
-    std::snprintf(text, sizeof text, "%3lld", chart_axis_value(lowest, highest, i));
-    labels[static_cast<std::size_t>(i)] = text;
+    long long value = chart_axis_value(lowest, highest, i);
+    std::snprintf(text, sizeof text, "%3lld", value);
+    const bool fixed = std::fabs(static_cast<double>(value)) < kFixedLimit;
+    labels[static_cast<std::size_t>(i)] =
+        fixed ? text : significant_digits(static_cast<double>(value));
   }
   return labels;
 }
@@ -95,7 +116,6 @@ AxisLabels whole_axis_labels(std::int64_t lowest, std::int64_t highest) {
 // The fewest decimals (up to six) that show every value to a thousandth of the
 // tick step; zero when the values are too large for fixed decimals to matter.
 std::optional<int> axis_decimals(const std::array<double, kAxisLabels + 1>& values, double step) {
-  constexpr double kFixedLimit = 1e7;
   for (double v : values)
     if (!(std::fabs(v) < kFixedLimit)) return std::nullopt;
   for (int decimals = 0; decimals <= 6; ++decimals) {
@@ -134,14 +154,14 @@ AxisLabels real_axis_labels(double low, double high) {
   AxisLabels labels;
   char text[32];
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (decimals) {
-      double scale = std::pow(10.0, *decimals);
-      double shown = std::round(values[i] * scale) / scale;
-      if (shown == 0.0) shown = 0.0;  // no "-0.00"
-      std::snprintf(text, sizeof text, "%3.*f", *decimals, shown);
-    } else {
-      std::snprintf(text, sizeof text, "%.3g", values[i]);
+    if (!decimals) {
+      labels[i] = significant_digits(values[i]);
+      continue;
     }
+    double scale = std::pow(10.0, *decimals);
+    double shown = std::round(values[i] * scale) / scale;
+    if (shown == 0.0) shown = 0.0;  // no "-0.00"
+    std::snprintf(text, sizeof text, "%3.*f", *decimals, shown);
     labels[i] = text;
   }
   return labels;

@@ -29,7 +29,7 @@ std::int64_t bin_scale_top(const BinScale& scale) {
   return scale.low + std::int64_t{kHistogramBins} * scale.width;
 }
 
-std::size_t bin_of(std::int32_t value, const BinScale& scale) {
+std::size_t bin_of(std::int64_t value, const BinScale& scale) {
   std::int64_t v = value;
   if (v < scale.low) v = scale.low;
   if (v > scale.high) v = scale.high;
@@ -49,6 +49,16 @@ void count_values(std::span<const std::int32_t> line, std::int32_t step, std::in
   std::size_t positions = positions_on_line(line.size(), step, counted);
   auto stride = static_cast<std::size_t>(step);
   for (std::size_t k = 0; k < positions; ++k) add_one(counts[bin_of(line[k * stride], scale)]);
+}
+
+void count_values(std::span<const double> line, std::int32_t step, std::int32_t counted,
+                  const BinScale& scale, HistogramCounts& counts) {
+  std::size_t positions = positions_on_line(line.size(), step, counted);
+  auto stride = static_cast<std::size_t>(step);
+  for (std::size_t k = 0; k < positions; ++k) {
+    double v = line[k * stride];
+    if (!std::isnan(v)) add_one(counts[bin_of(static_cast<std::int64_t>(v), scale)]);
+  }
 }
 
 std::size_t real_bin_of(double value, const RealBinScale& scale) {

@@ -31,13 +31,17 @@ struct RealBinScale {
 // The value under the last bin's right edge: low + 256 * width.
 [[nodiscard]] std::int64_t bin_scale_top(const BinScale& scale);
 // The bin of one value: clamped to the limits first, bins past the last cut to it.
-[[nodiscard]] std::size_t bin_of(std::int32_t value, const BinScale& scale);
+[[nodiscard]] std::size_t bin_of(std::int64_t value, const BinScale& scale);
 
 // Counts the samples at positions 0, step, 2 * step, ... (counted of them,
 // never beyond the line). Counts stop at the largest count rather than wrap.
 void count_levels(std::span<const std::uint8_t> line, std::int32_t step, std::int32_t counted,
                   HistogramCounts& counts);
 void count_values(std::span<const std::int32_t> line, std::int32_t step, std::int32_t counted,
+                  const BinScale& scale, HistogramCounts& counts);
+// Whole numbers read as doubles (unsigned 32-bit samples pass the 32-bit
+// numbers); NaN, a blank sample, is not counted.
+void count_values(std::span<const double> line, std::int32_t step, std::int32_t counted,
                   const BinScale& scale, HistogramCounts& counts);
 // Reals clamped to the limits as values are; NaN is not counted.
 [[nodiscard]] std::size_t real_bin_of(double value, const RealBinScale& scale);

@@ -130,7 +130,6 @@ TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
   } cases[] = {
       {"no image", false, 8, "HISTOGRAM", "Use the 'FILE fname' command to select image first",
        false},
-      {"32-bit samples", true, 32, "HISTOGRAM", "No histogram for 32 bits per pixel", false},
       {"a buffer letter", true, 8, "HISTOGRAM B", "Buffer B is empty", true},
       {"a buffer letter with keywords", true, 8, "his z sub 2", "Buffer Z is empty", true},
   };
