@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include "analysis/scale_limits.h"
 #include "display/device.h"
@@ -17,34 +19,35 @@ constexpr int kSymbolSize = 8;
 // Far enough off any screen, near enough to stay an int.
 constexpr double kOffScreen = 1e6;
 
-int truncated(double v) { return static_cast<int>(std::clamp(v, -kOffScreen, kOffScreen)); }
+// NaN goes far off too.
+int truncated(double v) {
+  return static_cast<int>(std::fmin(std::fmax(v, -kOffScreen), kOffScreen));
+}
 
 // Heights and levels with real factors: height / (high - low) and colours / (high - low).
 class RealScale {
  public:
   RealScale(int height, int colours, ValueRange range) : low_(range.low) {
     if (range.high == range.low) return;
-    double span = static_cast<double>(range.high) - static_cast<double>(range.low);
+    double span = range.high - range.low;
     height_factor_ = height / span;
     level_factor_ = colours / span;
+    // Real ranges too wide or too narrow for a double to scale lie flat.
+    if (std::isfinite(span) && std::isfinite(height_factor_) && std::isfinite(level_factor_))
+      return;
+    height_factor_ = 0;
+    level_factor_ = 0;
+    low_ = 0;
   }
   // For values in the range, which never leave the frame or the levels.
-  [[nodiscard]] int height(std::int64_t v) const {
-    return static_cast<int>(above(v) * height_factor_);
-  }
-  [[nodiscard]] int level(std::int64_t v) const {
-    return static_cast<int>(above(v) * level_factor_);
-  }
+  [[nodiscard]] int height(double v) const { return static_cast<int>(above(v) * height_factor_); }
+  [[nodiscard]] int level(double v) const { return static_cast<int>(above(v) * level_factor_); }
   // For any value: far off the frame, never beyond an int.
-  [[nodiscard]] int any_height(std::int64_t v) const {
-    return truncated(above(v) * height_factor_);
-  }
+  [[nodiscard]] int any_height(double v) const { return truncated(above(v) * height_factor_); }
 
  private:
-  [[nodiscard]] double above(std::int64_t v) const {
-    return static_cast<double>(v) - static_cast<double>(low_);
-  }
-  std::int64_t low_ = 0;
+  [[nodiscard]] double above(double v) const { return v - low_; }
+  double low_ = 0;
   double height_factor_ = 0;
   double level_factor_ = 0;
 };
@@ -52,15 +55,18 @@ class RealScale {
 // The same factors as whole hundredths, each product divided by 100.
 class HundredthsScale {
  public:
-  HundredthsScale(int height, int colours, ValueRange range) : low_(range.low) {
-    std::int64_t span = range.high - range.low;
+  HundredthsScale(int height, int colours, ValueRange range)
+      : low_(static_cast<std::int64_t>(range.low)) {
+    std::int64_t span = static_cast<std::int64_t>(range.high) - low_;
     if (span == 0) return;
     height_factor_ = std::int64_t{height} * 100 / span;
     level_factor_ = std::int64_t{colours} * 100 / span;
   }
   [[nodiscard]] int height(std::int64_t v) const { return scaled(v, height_factor_); }
   [[nodiscard]] int level(std::int64_t v) const { return scaled(v, level_factor_); }
-  [[nodiscard]] int any_height(std::int64_t v) const { return scaled(v, height_factor_); }
+  [[nodiscard]] int any_height(double v) const {
+    return scaled(static_cast<std::int64_t>(v), height_factor_);
+  }
 
  private:
   // Bytes and ranges of bytes keep every product small.
@@ -144,8 +150,8 @@ class PointLevel {
       : by_value_(style.level == kLevelByValue),
         fixed_(style.level),
         brightest_(device.highest_level()) {}
-  template <typename Scale>
-  [[nodiscard]] std::uint8_t of(const Scale& scale, std::int64_t v) const {
+  template <typename Scale, typename V>
+  [[nodiscard]] std::uint8_t of(const Scale& scale, V v) const {
     // The top of the range would give the colour count itself: it takes the
     // brightest level. Worked out either way, so that a loop of points has no
     // branch.
@@ -167,9 +173,14 @@ template <typename Scale, typename T>
 void draw_dots(Device& device, const PlotFrame& frame, std::span<const T> values, ValueRange range,
                const Scale& scale, const PointLevel& level) {
   // The range as values of T; no value of T reaches a range beyond them all.
-  const auto low = std::max<std::int64_t>(range.low, std::numeric_limits<T>::min());
-  const auto high = std::min<std::int64_t>(range.high, std::numeric_limits<T>::max());
-  if (low > high) return;
+  constexpr bool kReal = std::is_floating_point_v<T>;
+  double low = std::max(range.low, static_cast<double>(std::numeric_limits<T>::lowest()));
+  double high = std::min(range.high, static_cast<double>(std::numeric_limits<T>::max()));
+  if (!kReal) {
+    low = std::ceil(low);
+    high = std::floor(high);
+  }
+  if (!(low <= high)) return;
   const auto lowest = static_cast<T>(low);
   const auto highest = static_cast<T>(high);
   constexpr std::size_t kRun = 256;
@@ -183,8 +194,10 @@ void draw_dots(Device& device, const PlotFrame& frame, std::span<const T> values
       // Scaled within the range, so every product stays small; a value
       // outside it goes to line 0, off the screen (by a mask: a choice would
       // keep the real-number scaling out of the parallel loop).
-      const T v = std::clamp(run[i], lowest, highest);
+      T v = std::clamp(run[i], lowest, highest);
       const int held = -static_cast<int>(v == run[i]);
+      // NaN passes the clamp; it is scaled as the lowest value and masked.
+      if constexpr (kReal) v = held ? v : lowest;
       lines[i] = (frame.bottom - scale.height(v)) & held;
       levels[i] = level.of(scale, v);
     }
@@ -204,42 +217,33 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   CurvePen pen(device, style);
   const PointLevel level(device, style);
   if (pen.dots()) return draw_dots(device, frame, values, range, scale, level);
-  pen.move_to(frame.bottom - scale.any_height(std::max<std::int64_t>(values[0], range.low)),
-              frame.left);
+  // A first value below the range, or missing (NaN), starts the pen at its bottom.
+  const double start = values[0] >= range.low ? static_cast<double>(values[0]) : range.low;
+  pen.move_to(frame.bottom - scale.any_height(start), frame.left);
   EvenSteps across(frame.left, frame.width(), static_cast<std::int64_t>(values.size()));
-  for (T value : values) {
-    std::int64_t v = value;
+  for (T v : values) {
     if (range.holds(v)) pen.point(frame.bottom - scale.height(v), across.at(), level.of(scale, v));
     across.next();
   }
 }
 
-}  // namespace
-
-ValueRange scale_range(std::span<const std::int32_t> values) {
-  ScaleLimits limits = scale_limits(values);
-  return {limits.minimum, limits.maximum};
+// Smallest to largest; NaN is passed over.
+template <typename T>
+ValueRange plain_range_of(std::span<const T> values) {
+  std::optional<ValueRange> range;
+  for (T v : values) {
+    if (v != v) continue;
+    if (!range) range = ValueRange{static_cast<double>(v), static_cast<double>(v)};
+    range->low = std::min<double>(range->low, v);
+    range->high = std::max<double>(range->high, v);
+  }
+  return range.value_or(ValueRange{});
 }
 
-ValueRange plain_range(std::span<const std::int32_t> values) {
-  if (values.empty()) return {};
-  auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return {*low, *high};
-}
-
-void draw_value_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> values,
-                      ValueRange range, const CurveStyle& style) {
-  draw_indexed_curve<RealScale>(device, frame, values, range, style);
-}
-
-void draw_level_curve(Device& device, const PlotFrame& frame, std::span<const std::uint8_t> levels,
-                      ValueRange range, const CurveStyle& style) {
-  draw_indexed_curve<HundredthsScale>(device, frame, levels, range, style);
-}
-
-void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> xs,
-                      std::span<const std::int32_t> ys, ValueRange x_range, ValueRange y_range,
-                      const CurveStyle& style) {
+template <typename T>
+void draw_points(Device& device, const PlotFrame& frame, std::span<const T> xs,
+                 std::span<const T> ys, ValueRange x_range, ValueRange y_range,
+                 const CurveStyle& style) {
   RealScale heights(frame.height(), device.colours(), y_range);
   RealScale across(frame.width(), 0, x_range);
   CurvePen pen(device, style);
@@ -253,6 +257,49 @@ void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const st
     first = false;
     pen.point(line, sample, level.of(heights, ys[i]));
   }
+}
+
+}  // namespace
+
+ValueRange scale_range(std::span<const std::int32_t> values) {
+  ScaleLimits limits = scale_limits(values);
+  return {static_cast<double>(limits.minimum), static_cast<double>(limits.maximum)};
+}
+
+ValueRange scale_range(std::span<const double> values) {
+  RealScaleLimits limits = scale_limits(values);
+  return {limits.minimum, limits.maximum};
+}
+
+ValueRange plain_range(std::span<const std::int32_t> values) { return plain_range_of(values); }
+
+ValueRange plain_range(std::span<const double> values) { return plain_range_of(values); }
+
+void draw_value_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> values,
+                      ValueRange range, const CurveStyle& style) {
+  draw_indexed_curve<RealScale>(device, frame, values, range, style);
+}
+
+void draw_value_curve(Device& device, const PlotFrame& frame, std::span<const double> values,
+                      ValueRange range, const CurveStyle& style) {
+  draw_indexed_curve<RealScale>(device, frame, values, range, style);
+}
+
+void draw_level_curve(Device& device, const PlotFrame& frame, std::span<const std::uint8_t> levels,
+                      ValueRange range, const CurveStyle& style) {
+  draw_indexed_curve<HundredthsScale>(device, frame, levels, range, style);
+}
+
+void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const std::int32_t> xs,
+                      std::span<const std::int32_t> ys, ValueRange x_range, ValueRange y_range,
+                      const CurveStyle& style) {
+  draw_points(device, frame, xs, ys, x_range, y_range, style);
+}
+
+void draw_table_curve(Device& device, const PlotFrame& frame, std::span<const double> xs,
+                      std::span<const double> ys, ValueRange x_range, ValueRange y_range,
+                      const CurveStyle& style) {
+  draw_points(device, frame, xs, ys, x_range, y_range, style);
 }
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/scale_limits.h"
+
 namespace vx {
 
 PlotFrame perspective_frame(PerspectiveScreen screen, std::int32_t samples, int k) {
@@ -14,6 +16,12 @@ bool perspective_has_room(PerspectiveScreen screen, int k) {
 }
 
 ValueRange perspective_range(std::span<const std::int32_t> values) {
+  ScaleLimits scale = scale_limits(values);
+  auto raised = [](std::int64_t v) { return static_cast<double>(v + v / 10); };
+  return {raised(scale.minimum), raised(scale.maximum)};
+}
+
+ValueRange perspective_range(std::span<const double> values) {
   ValueRange scale = scale_range(values);
   return {scale.low + scale.low / 10, scale.high + scale.high / 10};
 }

@@ -21,8 +21,9 @@ struct PerspectiveScreen {
 // both above the last screen line).
 [[nodiscard]] bool perspective_has_room(PerspectiveScreen screen, int k);
 // The range of one line of numbers: its scale minimum and maximum, each
-// raised by a tenth of itself.
+// raised by a tenth of itself (whole numbers by a tenth cut toward zero).
 [[nodiscard]] ValueRange perspective_range(std::span<const std::int32_t> values);
+[[nodiscard]] ValueRange perspective_range(std::span<const double> values);
 
 // The range of the bytes of an 8-bit image.
 inline constexpr ValueRange kLevelRange{0, 255};

@@ -20,9 +20,9 @@ void draw_centred(Device& device, std::string_view text, int line, int centre, i
 }
 
 // The value formatted as the left axis shows it, its right end at sample end.
-void draw_range_value(Device& device, std::int64_t value, int line, int end, std::uint8_t level) {
+void draw_range_value(Device& device, double value, int line, int end, std::uint8_t level) {
   char text[48];
-  std::snprintf(text, sizeof text, "%10.2G", static_cast<double>(value));
+  std::snprintf(text, sizeof text, "%10.2G", value);
   draw_string(device, text, line, end - measure_string(text, kRangeSize), kRangeSize, 0, level);
 }
 

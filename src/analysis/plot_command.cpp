@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/curve.h"
 #include "analysis/plot_axes.h"
+#include "analysis/plot_reading.h"
 #include "analysis/plot_zoom.h"
 #include "analysis/plot_zoom_dialogue.h"
 #include "analysis/spectral_column.h"
@@ -18,9 +19,6 @@ namespace vx {
 
 namespace {
 
-constexpr char kNoMemory[] = "Not enough memory to run program";
-constexpr char kModule[] = "PLOT";
-
 struct PlotRequest {
   std::int32_t line = 1;
   CurveStyle style;
@@ -29,19 +27,19 @@ struct PlotRequest {
   bool zoom = false;
 };
 
-PlotRequest read_request(const Program& p, std::int32_t image_lines) {
+PlotRequest read_request(const Program& p, const ImageSource& source) {
   const std::string& line = p.command_line;
   PlotRequest r;
   r.overplot = keyword_present(line, "OVE");
   r.zoom = keyword_present(line, "ZOO");
   r.line = get_long(line, "LIN", 1).value;
-  if (r.line < 1 || r.line > image_lines) r.line = 1;
+  if (r.line < 1 || r.line > source.lines()) r.line = 1;
   const int brightest = p.device.highest_level();
   r.style.level = get_long(line, "COL", brightest).value;
   // Levels the screen does not have are no colour: the curve keeps the brightest.
   if (r.style.level < kLevelByValue || r.style.level > brightest) r.style.level = brightest;
   r.style.symbol = get_typed_text(line, p.typed_line, "SYM", "").value;
-  r.limits = read_typed_limits(line);
+  r.limits = read_typed_limits(line, source);
   return r;
 }
 
@@ -66,29 +64,20 @@ AxisLabels line_labels(const ImageDescriptor& label, ValueRange values, IndexRan
   return labels;
 }
 
-std::span<std::int32_t> values_in(Block& block, std::size_t count) {
-  return {static_cast<std::int32_t*>(static_cast<void*>(block.data())), count};
-}
-
+// Values of T: 32-bit numbers, or doubles for the images whose values need them.
+template <typename T>
 Block value_block(Program& p, std::int64_t count) {
-  return take_block_or_stop(p.allocator, static_cast<std::size_t>(count) * sizeof(std::int32_t),
-                            kModule, __LINE__, kNoMemory);
+  return take_block_or_stop(p.allocator, static_cast<std::size_t>(count) * sizeof(T), kPlotModule,
+                            __LINE__, kPlotNoMemory);
 }
 
-// The message of a run the file cannot hold or of a failed read, shown; true
-// when there was one.
-bool read_failed(Program& p, const std::string& message) {
-  if (message.empty()) return false;
-  p.messages.print_on(MessageLine::kTop, message);
-  return true;
-}
-
+template <typename T>
 void line_plot(Program& p, ImageSource& source, const PlotRequest& r) {
   const std::int32_t samples = source.samples();
   const SampleRun run{r.line, 1, samples, 1};
   if (samples < 1 || read_failed(p, source.past_end_of_file(run))) return;
-  Block block = value_block(p, samples);
-  std::span<std::int32_t> values = values_in(block, static_cast<std::size_t>(samples));
+  Block block = value_block<T>(p, samples);
+  std::span<T> values = values_in<T>(block, static_cast<std::size_t>(samples));
   if (read_failed(p, source.read(run, values))) return;
 
   const ImageDescriptor& label = p.units.descriptor;
@@ -100,8 +89,8 @@ void line_plot(Program& p, ImageSource& source, const PlotRequest& r) {
   run_zoom_dialogue(p, frame, [&](int x1, int x2) {
     IndexRange part = zoomed_indices(x1, x2, frame, samples);
     if (part.count <= 0) return false;
-    auto shown = std::span<const std::int32_t>(values).subspan(
-        static_cast<std::size_t>(part.first), static_cast<std::size_t>(part.count));
+    auto shown = std::span<const T>(values).subspan(static_cast<std::size_t>(part.first),
+                                                    static_cast<std::size_t>(part.count));
     ValueRange zoomed = plain_range(shown);
     draw_plot_axes(p.device, frame, line_labels(label, zoomed, part, false));
     draw_value_curve(p.device, frame, shown, zoomed, r.style);
@@ -110,24 +99,26 @@ void line_plot(Program& p, ImageSource& source, const PlotRequest& r) {
 }
 
 // The first and second sample of lines first_line to the last.
+template <typename T>
 struct TablePoints {
   Block x_block;
   Block y_block;
-  std::span<std::int32_t> xs;
-  std::span<std::int32_t> ys;
+  std::span<T> xs;
+  std::span<T> ys;
 };
 
-std::optional<TablePoints> read_table(Program& p, ImageSource& source, std::int32_t first_line) {
+template <typename T>
+std::optional<TablePoints<T>> read_table(Program& p, ImageSource& source, std::int32_t first_line) {
   const std::int32_t last_line = source.lines();
   if (read_failed(p, source.past_end_of_file({last_line, 1, 2, 1}))) return std::nullopt;
   const auto count = static_cast<std::size_t>(last_line - first_line + 1);
-  TablePoints t{value_block(p, last_line - first_line + 1),
-                value_block(p, last_line - first_line + 1),
-                {},
-                {}};
-  t.xs = values_in(t.x_block, count);
-  t.ys = values_in(t.y_block, count);
-  std::int32_t pair[2] = {};
+  TablePoints<T> t{value_block<T>(p, last_line - first_line + 1),
+                   value_block<T>(p, last_line - first_line + 1),
+                   {},
+                   {}};
+  t.xs = values_in<T>(t.x_block, count);
+  t.ys = values_in<T>(t.y_block, count);
+  T pair[2] = {};
   for (std::size_t j = 0; j < count; ++j) {
     const auto line = static_cast<std::int32_t>(first_line + static_cast<std::int32_t>(j));
     if (read_failed(p, source.read({line, 1, 2, 1}, pair))) return std::nullopt;
@@ -138,11 +129,12 @@ std::optional<TablePoints> read_table(Program& p, ImageSource& source, std::int3
 }
 
 AxisLabels table_labels(const ImageDescriptor& label, ValueRange x, ValueRange y) {
-  return {y, x.low, x.high, label.wavelength_unit};
+  return {y, truncated(x.low), truncated(x.high), label.wavelength_unit};
 }
 
+template <typename T>
 void table_plot(Program& p, ImageSource& source, const PlotRequest& r) {
-  std::optional<TablePoints> t = read_table(p, source, r.line);
+  std::optional<TablePoints<T>> t = read_table<T>(p, source, r.line);
   if (!t) return;
   const ImageDescriptor& label = p.units.descriptor;
   const PlotFrame frame = line_plot_frame(p.device);
@@ -153,7 +145,7 @@ void table_plot(Program& p, ImageSource& source, const PlotRequest& r) {
   if (!r.zoom) return;
   run_zoom_dialogue(p, frame, [&](int x1, int x2) {
     std::optional<TableRanges> inside =
-        table_ranges_within(t->xs, t->ys, zoomed_x_range(x1, x2, frame, x));
+        table_ranges_within(t->xs, t->ys, zoomed_x_range(x1, x2, frame, x, !source.real_samples()));
     if (!inside) return false;
     draw_plot_axes(p.device, frame, table_labels(label, inside->x, inside->y));
     draw_table_curve(p.device, frame, t->xs, t->ys, inside->x, inside->y, r.style);
@@ -161,8 +153,19 @@ void table_plot(Program& p, ImageSource& source, const PlotRequest& r) {
   });
 }
 
+// Columns of 32 bits, or of reals of any size.
 bool is_table(const ImageSource& source) {
-  return source.sample_bits() == 32 && (source.samples() == 2 || source.samples() == 3);
+  return (source.sample_bits() == 32 || source.real_samples()) &&
+         (source.samples() == 2 || source.samples() == 3);
+}
+
+template <typename T>
+void plot(Program& p, ImageSource& source, const PlotRequest& r) {
+  if (is_table(source)) {
+    table_plot<T>(p, source, r);
+  } else if (source.samples() != 2) {
+    line_plot<T>(p, source, r);
+  }
 }
 
 }  // namespace
@@ -178,12 +181,12 @@ void plot_command(Program& p) {
     p.messages.forget_widths();
   }
   turn_spectral_column(p.units);
-  ImageSource source = ImageSource::of_image(p.units, {&p.allocator, kModule, kNoMemory});
-  const PlotRequest request = read_request(p, source.lines());
-  if (is_table(source)) {
-    table_plot(p, source, request);
-  } else if (source.samples() != 2) {
-    line_plot(p, source, request);
+  ImageSource source = ImageSource::of_image(p.units, {&p.allocator, kPlotModule, kPlotNoMemory});
+  const PlotRequest request = read_request(p, source);
+  if (source.values_need_reals()) {
+    plot<double>(p, source, request);
+  } else {
+    plot<std::int32_t>(p, source, request);
   }
   p.messages.set_position(p.device.text_sizes().normal + 5, 1);
 }

@@ -19,8 +19,10 @@ struct IndexRange {
 // The samples of a line plot of count values under the marked samples x1 and
 // x2 (either order, cut to the frame); a count of 0 or less keeps nothing.
 [[nodiscard]] IndexRange zoomed_indices(int x1, int x2, const PlotFrame& frame, std::int64_t count);
-// The x values of a table plot over the x range under the marked samples.
-[[nodiscard]] ValueRange zoomed_x_range(int x1, int x2, const PlotFrame& frame, ValueRange x);
+// The x values of a table plot over the x range under the marked samples;
+// for whole x values the offsets from the range's low end are cut to whole numbers.
+[[nodiscard]] ValueRange zoomed_x_range(int x1, int x2, const PlotFrame& frame, ValueRange x,
+                                        bool whole);
 
 struct TableRanges {
   ValueRange x;
@@ -30,6 +32,9 @@ struct TableRanges {
 // The plain ranges of the points whose x lies in x; none when no point does.
 [[nodiscard]] std::optional<TableRanges> table_ranges_within(std::span<const std::int32_t> xs,
                                                              std::span<const std::int32_t> ys,
+                                                             ValueRange x);
+[[nodiscard]] std::optional<TableRanges> table_ranges_within(std::span<const double> xs,
+                                                             std::span<const double> ys,
                                                              ValueRange x);
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -13,10 +14,10 @@ namespace {
 // The three first places of a run of values, in the order before gives; a
 // value that does not beat the third place (the common case) costs one
 // comparison.
-template <typename Before>
+template <typename Before, typename T = std::int32_t>
 class ThreePlaces {
  public:
-  void take(std::int32_t v) {
+  void take(T v) {
     if (held_ == places_.size()) return take_among_three(v);
     std::size_t at = held_;
     while (at > 0 && before_(v, places_[at - 1])) {
@@ -27,15 +28,15 @@ class ThreePlaces {
     ++held_;
   }
   // Whether v would take a place, once three values are held.
-  [[nodiscard]] bool beats_third(std::int32_t v) const { return before_(v, places_[2]); }
+  [[nodiscard]] bool beats_third(T v) const { return before_(v, places_[2]); }
   // The third place, the first for fewer than three values, 0 for none.
-  [[nodiscard]] std::int32_t third() const {
+  [[nodiscard]] T third() const {
     if (held_ == 0) return 0;
     return held_ == 3 ? places_[2] : places_[0];
   }
 
  private:
-  void take_among_three(std::int32_t v) {
+  void take_among_three(T v) {
     if (!beats_third(v)) return;
     if (!before_(v, places_[1])) {
       places_[2] = v;
@@ -50,7 +51,7 @@ class ThreePlaces {
     places_[0] = v;
   }
 
-  std::array<std::int32_t, 3> places_{};
+  std::array<T, 3> places_{};
   std::size_t held_ = 0;
   Before before_;
 };
@@ -135,6 +136,17 @@ ScaleLimits scale_limits(std::span<const std::int32_t> values) {
   }
   std::span<const std::int32_t> rest = values.subspan(at);
   return {lowest.third(rest), highest.third(rest)};
+}
+
+RealScaleLimits scale_limits(std::span<const double> values) {
+  ThreePlaces<std::less<>, double> lowest;
+  ThreePlaces<std::greater<>, double> highest;
+  for (double v : values) {
+    if (!std::isfinite(v)) continue;
+    lowest.take(v);
+    highest.take(v);
+  }
+  return {lowest.third(), highest.third()};
 }
 
 }  // namespace vx

@@ -21,4 +21,13 @@ struct ScaleLimits {
 // Both in one pass over the values.
 [[nodiscard]] ScaleLimits scale_limits(std::span<const std::int32_t> values);
 
+struct RealScaleLimits {
+  double minimum = 0.0;
+  double maximum = 0.0;
+};
+
+// The same for reals, of the finite values only: NaN marks missing data, and
+// an infinity would leave no scale for the rest.
+[[nodiscard]] RealScaleLimits scale_limits(std::span<const double> values);
+
 }  // namespace vx

@@ -1,17 +1,27 @@
 #include "analysis/typed_limits.h"
 
+#include <cmath>
 #include <utility>
 
 #include "command/keywords.h"
+#include "processing/image_source.h"
 
 namespace vx {
 
 namespace {
 
-std::optional<std::int64_t> typed_limit(std::string_view line, std::string_view key) {
-  Keyword<std::int32_t> limit = get_long(line, key, 0);
-  if (!limit.has_value()) return std::nullopt;
-  return limit.value;
+template <typename T>
+std::optional<double> typed_value(Keyword<T> limit) {
+  // An infinity or NaN typed as a real is no limit.
+  if (!limit.has_value() || !std::isfinite(static_cast<double>(limit.value))) return std::nullopt;
+  return static_cast<double>(limit.value);
+}
+
+std::optional<double> typed_limit(std::string_view line, std::string_view key,
+                                  const ImageSource& source) {
+  if (source.real_samples()) return typed_value(get_real(line, key, 0.0f));
+  if (source.values_need_reals()) return typed_value(get_wide_integer(line, key, 0));
+  return typed_value(get_long(line, key, 0));
 }
 
 }  // namespace
@@ -22,8 +32,12 @@ ValueRange TypedLimits::or_else(ValueRange fallback) const {
   return range;
 }
 
+TypedLimits read_typed_limits(std::string_view line, const ImageSource& source) {
+  return {typed_limit(line, "MIN", source), typed_limit(line, "MAX", source)};
+}
+
 TypedLimits read_typed_limits(std::string_view line) {
-  return {typed_limit(line, "MIN"), typed_limit(line, "MAX")};
+  return {typed_value(get_long(line, "MIN", 0)), typed_value(get_long(line, "MAX", 0))};
 }
 
 }  // namespace vx

@@ -2,7 +2,6 @@
 // MIN and MAX of the plotting commands: the vertical range where the user
 // typed it, the values' own range where not.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -10,14 +9,20 @@
 
 namespace vx {
 
+class ImageSource;
+
 struct TypedLimits {
-  std::optional<std::int64_t> low;
-  std::optional<std::int64_t> high;
+  std::optional<double> low;
+  std::optional<double> high;
   // The typed limits, the others from fallback; put in order when typed the
   // wrong way round.
   [[nodiscard]] ValueRange or_else(ValueRange fallback) const;
 };
 
+// The limits typed as the source's values read: long integers, integers up
+// to 2^32 for unsigned 32-bit images, real numbers for images of reals.
+[[nodiscard]] TypedLimits read_typed_limits(std::string_view line, const ImageSource& source);
+// Long integers, for the levels of the screen.
 [[nodiscard]] TypedLimits read_typed_limits(std::string_view line);
 
 }  // namespace vx

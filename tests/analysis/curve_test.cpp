@@ -112,7 +112,7 @@ TEST(PlotZoom, MarkedSamplesGiveTheIndicesUnderThem) {
 }
 
 TEST(PlotZoom, ATableKeepsThePointsUnderTheMarks) {
-  ValueRange x = zoomed_x_range(60, 110, kFrame, {0, 1000});
+  ValueRange x = zoomed_x_range(60, 110, kFrame, {0, 1000}, true);
   EXPECT_EQ(x.low, 250);
   EXPECT_EQ(x.high, 500);
   const std::vector<std::int32_t> xs{1, 5, 9, 7};
