@@ -19,6 +19,18 @@ std::size_t positions_on_line(std::size_t line_size, std::int32_t step, std::int
   return std::min(fit, static_cast<std::size_t>(counted));
 }
 
+// Adds one to the bin of each counted sample; NaN, a missing sample, is not counted.
+template <typename T, typename BinOf>
+void count_each(std::span<const T> line, std::int32_t step, std::int32_t counted,
+                HistogramCounts& counts, BinOf bin_of_value) {
+  std::size_t positions = positions_on_line(line.size(), step, counted);
+  auto stride = static_cast<std::size_t>(step);
+  for (std::size_t k = 0; k < positions; ++k) {
+    T v = line[k * stride];
+    if (v == v) add_one(counts[bin_of_value(v)]);
+  }
+}
+
 }  // namespace
 
 BinScale bin_scale(std::int64_t dn_low, std::int64_t dn_high) {
@@ -39,26 +51,18 @@ std::size_t bin_of(std::int64_t value, const BinScale& scale) {
 
 void count_levels(std::span<const std::uint8_t> line, std::int32_t step, std::int32_t counted,
                   HistogramCounts& counts) {
-  std::size_t positions = positions_on_line(line.size(), step, counted);
-  auto stride = static_cast<std::size_t>(step);
-  for (std::size_t k = 0; k < positions; ++k) add_one(counts[line[k * stride]]);
+  count_each(line, step, counted, counts, [](std::uint8_t level) { return level; });
 }
 
 void count_values(std::span<const std::int32_t> line, std::int32_t step, std::int32_t counted,
                   const BinScale& scale, HistogramCounts& counts) {
-  std::size_t positions = positions_on_line(line.size(), step, counted);
-  auto stride = static_cast<std::size_t>(step);
-  for (std::size_t k = 0; k < positions; ++k) add_one(counts[bin_of(line[k * stride], scale)]);
+  count_each(line, step, counted, counts, [&](std::int32_t v) { return bin_of(v, scale); });
 }
 
 void count_values(std::span<const double> line, std::int32_t step, std::int32_t counted,
                   const BinScale& scale, HistogramCounts& counts) {
-  std::size_t positions = positions_on_line(line.size(), step, counted);
-  auto stride = static_cast<std::size_t>(step);
-  for (std::size_t k = 0; k < positions; ++k) {
-    double v = line[k * stride];
-    if (!std::isnan(v)) add_one(counts[bin_of(static_cast<std::int64_t>(v), scale)]);
-  }
+  count_each(line, step, counted, counts,
+             [&](double v) { return bin_of(static_cast<std::int64_t>(v), scale); });
 }
 
 std::size_t real_bin_of(double value, const RealBinScale& scale) {
@@ -71,12 +75,7 @@ std::size_t real_bin_of(double value, const RealBinScale& scale) {
 
 void count_reals(std::span<const double> line, std::int32_t step, std::int32_t counted,
                  const RealBinScale& scale, HistogramCounts& counts) {
-  std::size_t positions = positions_on_line(line.size(), step, counted);
-  auto stride = static_cast<std::size_t>(step);
-  for (std::size_t k = 0; k < positions; ++k) {
-    double v = line[k * stride];
-    if (!std::isnan(v)) add_one(counts[real_bin_of(v, scale)]);
-  }
+  count_each(line, step, counted, counts, [&](double v) { return real_bin_of(v, scale); });
 }
 
 }  // namespace vx
