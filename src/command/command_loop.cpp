@@ -127,6 +127,8 @@ int run_program(Program& p, const std::vector<std::string>& arguments, RunRules 
         if (slot == kExitSlot || slot == kQuitSlot) break;
       }
     } catch (const QuitRequest&) {
+      // A command that ends the run at an error (no CD-ROM drive) stops it as a failure.
+      stopped_at_error = rules.stop_at_first_error && p.messages.errors_shown() > 0;
       p.command_line = "QUIT";
     }
     if (stopped_at_error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "command/command_loop.h"
 #include "command/file_menu_screen.h"
@@ -61,6 +62,9 @@ void file_command(Program& p) {
       open_image_for_reading(p.units, p.allocator, p.store, 0, name, label_reading_with(dialogue));
   if (opened.no_cdrom) {
     p.host.console_write(kNoCdromMessage);
+    // The run ends here, but as a failure: a job must not take it for success.
+    constexpr std::string_view kLine = kNoCdromMessage;
+    p.messages.note_error(kLine.substr(0, kLine.size() - 1));
     throw QuitRequest{};
   }
   if (report_if_not_empty(p, opened.message)) {
