@@ -1,6 +1,8 @@
 // CD-ROM units: a time code names the first sector of a stretch of the disc,
 // which is read in 2048-byte blocks from the device or disc image in VXCDROM.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,6 +19,13 @@ int time_field(std::string_view name, std::size_t at) {
   int value = name[at] - '0';
   if (digit(at + 1)) value = value * 10 + (name[at + 1] - '0');
   return value;
+}
+
+// A disc image or a drive; a pipe would hold the open until something wrote to it.
+bool disc_source(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 &&
+         (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode) || S_ISCHR(info.st_mode));
 }
 
 }  // namespace
@@ -45,7 +54,7 @@ UnitOpenResult RecordUnits::open_cdrom(Unit& slot, std::string_view path, char m
   slot.name = std::string(path);
   slot.start_block = sector;
   // A drive that cannot be read shows at the first read, as a player error.
-  slot.file.reset(std::fopen(cdrom_device_.c_str(), "rb"));
+  if (disc_source(cdrom_device_)) slot.file.reset(std::fopen(cdrom_device_.c_str(), "rb"));
   return {{}, kCdromBlockBytes};
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -219,6 +220,19 @@ TEST_F(CdromUnitsTest, TimeCodesReadSectorsOfTheDiscImage) {
   EXPECT_EQ(units.open(1, "CD:60:02:00", 'R').message, "Illegal CD-ROM time code");
   EXPECT_EQ(units.open(1, "CD:00:00:00", 'R').message, "");
   EXPECT_EQ(units.read(1, buffer, 0, 1).message, "Error reading from CD player");
+}
+
+// A pipe would hold the open until something wrote to it.
+TEST_F(CdromUnitsTest, APipeOrADirectoryIsADriveThatCannotBeRead) {
+  const std::string pipe = scratch.file("pipe.iso");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& device : {pipe, scratch.path()}) {
+    EnvironmentSetting cdrom{"VXCDROM", device};
+    RecordUnits drive;
+    ASSERT_EQ(drive.open(0, "CD:00:02:00", 'R').message, "") << device;
+    std::vector<std::uint8_t> buffer(2048);
+    EXPECT_EQ(drive.read(0, buffer, 0, 1).message, "Error reading from CD player") << device;
+  }
 }
 
 TEST_F(CdromUnitsTest, WithoutADriveTheFirstOpenSaysSo) {
