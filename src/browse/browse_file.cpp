@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/control_byte.h"
+
 namespace vx {
 
 namespace {
@@ -12,11 +14,6 @@ std::string formatted(const char* format, auto... values) {
   char line[512];
   std::snprintf(line, sizeof line, format, values...);
   return line;
-}
-
-bool is_control(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
 }
 
 // Bytes the keyword reader takes as the end of a word.
@@ -30,7 +27,7 @@ std::string file_line_name(std::string_view directory, std::string_view name) {
   // A root directory ("C:\", "/") keeps a single separator before the name.
   if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
   std::string path = dir + "\\" + std::string(name);
-  if (path.find('"') != std::string::npos || std::any_of(path.begin(), path.end(), is_control))
+  if (path.find('"') != std::string::npos || std::any_of(path.begin(), path.end(), is_control_byte))
     return {};
   if (std::any_of(path.begin(), path.end(), splits_word) || path.find(';') != std::string::npos)
     return "\"" + path + "\"";
@@ -58,7 +55,7 @@ void BrowseFile::add_select_line() { add("SELECT"); }
 
 void BrowseFile::add_directory_line(std::string_view directory) {
   std::string shown(directory.substr(0, 79));
-  std::replace_if(shown.begin(), shown.end(), is_control, '?');
+  std::replace_if(shown.begin(), shown.end(), is_control_byte, '?');
   add(formatted("text line %d samp 1 '%-s'", screen_.lines - screen_.normal_text - 12,
                 shown.c_str()));
 }

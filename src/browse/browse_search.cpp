@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/control_byte.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -18,11 +18,6 @@ namespace {
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-std::string real_path(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : std::string();
-}
 
 std::string joined(const std::string& directory, const std::string& name) {
   return directory.ends_with('/') ? directory + name : directory + "/" + name;
@@ -75,12 +70,8 @@ std::string browse_directory_name(const std::vector<DriveRoot>& roots,
                                   const std::string& linux_directory) {
   const DriveRoot* best = nullptr;
   for (const DriveRoot& drive : roots) {
-    const std::string& root = drive.root;
-    if (best != nullptr && root.size() <= best->root.size()) continue;
-    const bool inside =
-        linux_directory == root || (linux_directory.starts_with(root) &&
-                                    (root.ends_with('/') || linux_directory[root.size()] == '/'));
-    if (inside) best = &drive;
+    if (best != nullptr && drive.root.size() <= best->root.size()) continue;
+    if (lies_in(drive.root, linux_directory)) best = &drive;
   }
   if (best == nullptr) return linux_directory;
   std::string rest = linux_directory.substr(best->root.size());
@@ -122,8 +113,7 @@ void BrowseSearch::search_one(const std::string& linux_directory, std::string_vi
   for (const std::string& name : listing.files) {
     if (file_.add_file(shown, name)) continue;
     std::string printable = name;
-    std::replace_if(
-        printable.begin(), printable.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+    std::replace_if(printable.begin(), printable.end(), is_control_byte, '?');
     messages_.print_on(MessageLine::kTop,
                        "Name can not be put in browse file, skipped: " + printable.substr(0, 40));
   }

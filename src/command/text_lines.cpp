@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ascii_case.h"
+#include "platform/control_byte.h"
 #include "platform/paths.h"
 
 namespace vx {
@@ -12,7 +13,8 @@ namespace {
 // Binary bytes would reach the command line, the screen or the terminal.
 char readable(int c) {
   if (c == '\t' || c == '\r') return static_cast<char>(c);
-  return (c >= 0 && c < 32) || c == 127 ? ' ' : static_cast<char>(c);
+  const auto byte = static_cast<char>(c);
+  return is_control_byte(byte) ? ' ' : byte;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/control_byte.h"
 #include "platform/paths.h"
 #include "support/menu_input.h"
 
@@ -87,8 +88,7 @@ std::string entry_label(int number, const MenuEntry& entry) {
   char text[300];
   std::string name(entry.text());
   // Names may hold any byte but the slash; control bytes are not for the screen.
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+  std::replace_if(name.begin(), name.end(), is_control_byte, '?');
   if (entry.directory) {
     if (name == ".") name = "ROOT";
     if (name == "..") name = "PARENT";

@@ -79,25 +79,25 @@ std::string with_slashes(std::string_view dos_path) {
   return path;
 }
 
-// Whether path lies in directory, both taken as the system resolves them.
-bool inside(const std::string& directory_given, const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(directory_given.c_str(), nullptr),
-                                                   &std::free);
-  if (!real) return false;
-  std::string directory = real.get();
+}  // namespace
+
+std::string real_path(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+bool lies_in(const std::string& directory, const std::string& path) {
   if (directory.empty() || !path.starts_with(directory)) return false;
   return path.size() == directory.size() || path[directory.size()] == '/' ||
          directory.back() == '/';
 }
-
-}  // namespace
 
 std::string current_drive_directory() {
   std::string here = current_directory();
   std::string best;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string directory = drive_directory(letter);
-    if (inside(directory, here) && directory.size() > best.size()) best = directory;
+    if (lies_in(real_path(directory), here) && directory.size() > best.size()) best = directory;
   }
   return best;
 }
@@ -139,7 +139,7 @@ std::string resolve_path(std::string_view dos_path) {
     if (rest.starts_with('/')) return resolve_components(root, rest);
     // "C:NAME" is relative to the current directory when it lies on that drive.
     std::string here = current_directory();
-    return resolve_components(inside(root, here) ? here : root, rest);
+    return resolve_components(lies_in(real_path(root), here) ? here : root, rest);
   }
   std::string path = with_slashes(dos_path);
   if (!path.starts_with('/')) return resolve_components({}, path);

@@ -17,6 +17,10 @@ namespace vx {
 // Makes the drive's directory current; false (nothing changed) when there is none.
 bool select_drive(char letter);
 [[nodiscard]] std::string current_directory();
+// The path as the system resolves it, links followed; empty when it does not exist.
+[[nodiscard]] std::string real_path(const std::string& path);
+// Whether a path is a directory or lies in it, both as real_path gives them.
+[[nodiscard]] bool lies_in(const std::string& directory, const std::string& path);
 // The directory of the drive that holds the current directory (the deepest
 // mapping that does); empty when none does.
 [[nodiscard]] std::string current_drive_directory();

@@ -131,10 +131,19 @@ TEST(Browse, NamesNoLineCanCarryAreSkippedWithAMessage) {
   BrowseDrive drive;
   drive.dir.write("quote\".img", "x");
   drive.dir.write("line\nend.img", "x");
+  drive.dir.write("rub\x7fout.img", "x");
   drive.dir.write(std::string(120, 'L') + ".img", "x");
   drive.dir.write("fine.img", "x");
-  EXPECT_EQ(browse_file_of(drive, "BROWSE *.img NOL"),
+  CommandSession session(testing::kVga);
+  session.run({"BROWSE *.img NOL"});
+  EXPECT_EQ(drive.browse_file(),
             "text line 459 samp 1 'C:\\'\nfile C:\\fine.img nom\ndisp dsl 1 dss 1 sub 1\n");
+  // The message shows a control byte or DEL of the name as "?".
+  for (const char* shown : {"quote\".img", "line?end.img", "rub?out.img"})
+    EXPECT_EQ(
+        session.count_shown(std::string("Name can not be put in browse file, skipped: ") + shown),
+        1)
+        << shown;
 }
 
 TEST(Browse, RunsTheFileAndShowsEachPictureInItsCell) {

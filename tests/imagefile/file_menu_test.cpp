@@ -77,6 +77,22 @@ TEST(FileMenu, DirectoriesComeFirstThenFilesEachSortedByName) {
   EXPECT_TRUE(allocator.empty());
 }
 
+TEST(FileMenu, ControlBytesAndDelInNamesShowAsQuestionMarks) {
+  ScratchWorkingDirectory dir;
+  dir.write("a\tb.img", "x");
+  dir.write(
+      "c\x7f"
+      "d.img",
+      "x");
+  Allocator allocator;
+  std::string mask = "*.img";
+  ScriptedMenuScreen screen(20, {"q"});
+  (void)select_file(screen, allocator, mask);
+  EXPECT_EQ(screen.rows_of(0),
+            (std::vector<std::string>{"  1) ROOT      <d>  2) PARENT    <d>  3) a?b.img      ",
+                                      "  4) c?d.img      "}));
+}
+
 TEST(FileMenu, MaskKeepsEverySubdirectoryAndTheMatchingFiles) {
   ScratchWorkingDirectory dir;
   make_tree(dir);

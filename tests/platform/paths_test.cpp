@@ -94,6 +94,20 @@ TEST(MaskMatches, DosMasksWithoutRegardToCase) {
     EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
 }
 
+TEST(LiesIn, WholeComponentsOnly) {
+  struct Case {
+    const char* directory;
+    const char* path;
+    bool lies_in;
+  } cases[] = {
+      {"/data", "/data", true},      {"/data", "/data/sub", true}, {"/data", "/database", false},
+      {"/data/", "/data/sub", true}, {"/", "/data", true},         {"/data/sub", "/data", false},
+      {"", "/data", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lies_in(c.directory, c.path), c.lies_in) << c.directory << " " << c.path;
+}
+
 TEST(BesideFile, NamesWithoutADirectoryStandBesideTheFile) {
   struct Case {
     const char* file;
