@@ -79,23 +79,18 @@ float scale_of(std::string_view word) {
   return end == text.c_str() ? 0.0f : scale;
 }
 
-struct Size {
-  std::int32_t lines = 0;
-  std::int32_t samples = 0;
-};
-
-Size size_of(const Program& p, const Place& place) {
+// Where the place's lines lie in its buffer or on the screen; found once for
+// all the lines a command reads.
+ImageWindow extent_of(const Program& p, const Place& place) {
   switch (place.kind) {
     case Place::Kind::kBuffer: {
       const ImageBuffer& buffer = p.buffers.at(*place.buffer);
-      return {buffer.lines, buffer.samples};
+      return ImageWindow::whole(buffer.lines, buffer.samples);
     }
     case Place::Kind::kScreen:
-      return {p.device.lines(), p.device.samples()};
-    case Place::Kind::kDisplayed: {
-      const ImageWindow area = displayed_area(p);
-      return {area.lines, area.samples};
-    }
+      return ImageWindow::whole(p.device.lines(), p.device.samples());
+    case Place::Kind::kDisplayed:
+      return displayed_area(p);
     case Place::Kind::kNone:
       break;
   }
@@ -114,7 +109,7 @@ bool empty_buffer_reported(Program& p, const Place& place) {
 }
 
 // Frees the buffer and makes it anew, in its file when the line has FIL.
-bool create_or_report(Program& p, BufferIndex index, Size size, bool in_file) {
+bool create_or_report(Program& p, BufferIndex index, const ImageWindow& size, bool in_file) {
   bool made =
       in_file ? p.buffers.create_in_file(index, size.samples, size.lines, p.state.buffer_directory)
               : p.buffers.create(index, size.samples, size.lines);
@@ -130,38 +125,42 @@ void restore_text_area(Program& p) {
                        p.device.lines() - 2 * p.device.text_sizes().normal - 15);
 }
 
+// A place to read and where its lines lie.
+struct Source {
+  Place place;
+  ImageWindow extent;
+
+  Source(const Program& p, const Place& of) : place(of), extent(extent_of(p, of)) {}
+};
+
 // Line y of a source as the screen shows it now (the refresh copy is not
 // read), from its first sample; levels beyond the source stay 0.
-void read_source_line(const Program& p, const Place& source, std::int32_t y,
+void read_source_line(const Program& p, const Source& source, std::int32_t y,
                       std::span<std::uint8_t> levels) {
   std::fill(levels.begin(), levels.end(), 0);
-  const Size size = size_of(p, source);
-  if (y > size.lines) return;
+  const ImageWindow& extent = source.extent;
+  if (y > extent.lines) return;
   std::span<std::uint8_t> run =
-      levels.first(std::min(levels.size(), static_cast<std::size_t>(size.samples)));
-  switch (source.kind) {
+      levels.first(std::min(levels.size(), static_cast<std::size_t>(extent.samples)));
+  switch (source.place.kind) {
     case Place::Kind::kBuffer:
-      (void)p.buffers.read_line(*source.buffer, y, 1, run);
+      (void)p.buffers.read_line(*source.place.buffer, y, 1, run);
       break;
     case Place::Kind::kScreen:
-      p.device.read_run(run, y, 1);
+    case Place::Kind::kDisplayed:
+      p.device.read_run(run, extent.first_line + y - 1, extent.first_sample);
       break;
-    case Place::Kind::kDisplayed: {
-      const ImageWindow area = displayed_area(p);
-      p.device.read_run(run, area.first_line + y - 1, area.first_sample);
-      break;
-    }
     case Place::Kind::kNone:
       break;
   }
 }
 
-void copy_lines(Program& p, const Place& source, BufferIndex destination, Size size) {
-  std::vector<std::uint8_t> levels(static_cast<std::size_t>(size.samples));
-  const ImageWindow area = displayed_area(p);
-  for (std::int32_t y = 1; y <= size.lines; ++y) {
-    if (source.kind == Place::Kind::kDisplayed) {
-      read_screen_run(p.device, p.refresh, levels, area.first_line + y - 1, area.first_sample);
+void copy_lines(Program& p, const Source& source, BufferIndex destination) {
+  const ImageWindow& extent = source.extent;
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(extent.samples));
+  for (std::int32_t y = 1; y <= extent.lines; ++y) {
+    if (source.place.kind == Place::Kind::kDisplayed) {
+      read_screen_run(p.device, p.refresh, levels, extent.first_line + y - 1, extent.first_sample);
     } else {
       read_source_line(p, source, y, levels);
     }
@@ -247,18 +246,20 @@ bool merge_refused(Program& p, const MergeRequest& r) {
   return false;
 }
 
-void merge_lines(Program& p, const MergeRequest& r, Size size) {
-  const LevelMerge levels(merge_weights(r.first.scale, r.second.scale), p.device.colours());
+// The merged lines go to the destination buffer, or to the screen when there is none.
+void merge_lines(Program& p, const Source& first, const Source& second, const ImageWindow& size,
+                 std::optional<BufferIndex> destination) {
+  const LevelMerge levels(merge_weights(first.place.scale, second.place.scale), p.device.colours());
   const auto samples = static_cast<std::size_t>(size.samples);
-  std::vector<std::uint8_t> first(samples);
-  std::vector<std::uint8_t> second(samples);
+  std::vector<std::uint8_t> first_levels(samples);
+  std::vector<std::uint8_t> second_levels(samples);
   std::vector<std::uint8_t> out(samples);
   for (std::int32_t y = 1; y <= size.lines; ++y) {
-    read_source_line(p, r.first, y, first);
-    read_source_line(p, r.second, y, second);
-    levels.merge(first, second, out);
-    if (r.destination) {
-      (void)p.buffers.write_line(*r.destination, y, 1, out);
+    read_source_line(p, first, y, first_levels);
+    read_source_line(p, second, y, second_levels);
+    levels.merge(first_levels, second_levels, out);
+    if (destination) {
+      (void)p.buffers.write_line(*destination, y, 1, out);
     } else {
       write_screen_run(p.device, p.refresh, out, y, 1);
     }
@@ -294,14 +295,15 @@ void copy_command(Program& p) {
     return;
   }
   if (empty_buffer_reported(p, request.source)) return;
-  const Size size = size_of(p, request.source);
-  if (size.lines < 1 || size.samples < 1) {
+  const Source source(p, request.source);
+  if (source.extent.empty()) {
     show_error(p, "No image displayed");
     return;
   }
-  if (!create_or_report(p, *request.destination, size, keyword_present(line, "FIL"))) return;
+  if (!create_or_report(p, *request.destination, source.extent, keyword_present(line, "FIL")))
+    return;
   if (request.source.kind == Place::Kind::kScreen) restore_text_area(p);
-  copy_lines(p, request.source, *request.destination, size);
+  copy_lines(p, source, *request.destination);
 }
 
 // MERGE buffer | MERGE source1 [scale1] WITH source2 [scale2] [TO buffer] [FILE]
@@ -312,15 +314,17 @@ void merge_command(Program& p) {
   const std::vector<Word> words = words_of(line);
   const MergeRequest request = merge_request(line, words);
   if (merge_refused(p, request)) return;
-  const Size first = size_of(p, request.first);
-  const Size second = size_of(p, request.second);
-  const Size size{std::max(first.lines, second.lines), std::max(first.samples, second.samples)};
+  const Source first(p, request.first);
+  const Source second(p, request.second);
+  const ImageWindow size =
+      ImageWindow::whole(std::max(first.extent.lines, second.extent.lines),
+                         std::max(first.extent.samples, second.extent.samples));
   if (request.destination &&
       !create_or_report(p, *request.destination, size, keyword_present(line, "FIL")))
     return;
   if (request.first.kind == Place::Kind::kScreen || request.second.kind == Place::Kind::kScreen)
     restore_text_area(p);
-  merge_lines(p, request, size);
+  merge_lines(p, first, second, size, request.destination);
 }
 
 }  // namespace vx
