@@ -32,21 +32,27 @@ std::int32_t remaining(std::int32_t total, std::int32_t first) {
 }
 
 // Factors that show the whole window on the screen, centred there: the least
-// subsample that fits, or the greatest zoom when the window fills less than
-// half the screen.
-void fit_to_screen(const Device& device, WindowRequest& r) {
+// subsample that fits, or the greatest zoom that keeps the picture between
+// the fixed message lines, so that the text over and under a small picture
+// (FILE's geometry) stays readable as it does around a subsampled one. A
+// picture that fits between those lines is moved off them.
+void fit_to_screen(const Device& device, const ImageWindow& between_lines, WindowRequest& r) {
   const std::int64_t lines = std::max(r.window.lines, 1);
   const std::int64_t samples = std::max(r.window.samples, 1);
   const std::int64_t screen_lines = std::max(device.lines(), 1);
   const std::int64_t screen_samples = std::max(device.samples(), 1);
   const std::int64_t sub = least_whole_subsample(lines, samples, screen_lines, screen_samples);
   const std::int64_t zoom =
-      std::max<std::int64_t>(std::min(screen_lines / lines, screen_samples / samples), 1);
+      std::max<std::int64_t>(std::min(between_lines.lines / lines, screen_samples / samples), 1);
   r.window.subsample = static_cast<std::int32_t>(std::min<std::int64_t>(sub, INT32_MAX));
   r.window.zoom = static_cast<std::int32_t>(zoom);
   const std::int64_t shown_lines = (lines + sub - 1) / sub * r.window.zoom;
   const std::int64_t shown_samples = (samples + sub - 1) / sub * r.window.zoom;
-  r.screen_line = static_cast<std::int32_t>((screen_lines - shown_lines) / 2 + 1);
+  std::int64_t first_line = (screen_lines - shown_lines) / 2 + 1;
+  if (shown_lines <= between_lines.lines)
+    first_line = std::clamp<std::int64_t>(first_line, between_lines.first_line,
+                                          between_lines.last_line() - shown_lines + 1);
+  r.screen_line = static_cast<std::int32_t>(first_line);
   r.screen_sample = static_cast<std::int32_t>((screen_samples - shown_samples) / 2 + 1);
 }
 
@@ -71,7 +77,8 @@ WindowRequest read_window_keywords(Program& p) {
   window.subsample = long_value(p, "SUB", 1);
   window.zoom = long_value(p, "ZOO", 1);
   r.center = keyword_present(p.command_line, "CEN");
-  if (keyword_present(p.command_line, "FIT")) fit_to_screen(p.device, r);
+  if (keyword_present(p.command_line, "FIT"))
+    fit_to_screen(p.device, p.messages.between_fixed_lines(), r);
   struct Move {
     const char* key = "";
     std::int32_t* value = nullptr;

@@ -1,5 +1,7 @@
 #include "display/message_output.h"
 
+#include <algorithm>
+
 #include "display/device.h"
 #include "display/text_drawing.h"
 #include "platform/host.h"
@@ -78,6 +80,12 @@ int MessageOutput::fixed_line(MessageLine which) const {
       break;
   }
   return device_.lines() - 5;
+}
+
+ImageWindow MessageOutput::between_fixed_lines() const {
+  const int first = text_lines_at(fixed_line(MessageLine::kTop), normal_size()).last + 1;
+  const int last = text_lines_at(fixed_line(MessageLine::kSecondToLast), normal_size()).first - 1;
+  return {first, 1, std::max(last - first + 1, 0), device_.samples(), 1, 1};
 }
 
 void MessageOutput::write_console_line(std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/key_press.h"
+#include "support/image_window.h"
 
 namespace vx {
 
@@ -56,6 +57,9 @@ class MessageOutput {
   }
   [[nodiscard]] int line() const { return line_; }
   [[nodiscard]] int sample() const { return sample_; }
+  // The screen lines between the top message line and the two lower ones: a
+  // picture there leaves every fixed message line readable. Whole lines only.
+  [[nodiscard]] ImageWindow between_fixed_lines() const;
   // Forget the remembered widths (the screen was cleared).
   void forget_widths() { widths_ = {}; }
 

@@ -79,12 +79,17 @@ int measure_string(std::string_view text, int size) {
   return coordinate(width);
 }
 
+TextLines text_lines_at(int line, int size) {
+  return {coordinate(static_cast<long long>(line) - size - 1),
+          coordinate(static_cast<long long>(line) + 5)};
+}
+
 void erase_text_area(Device& device, int line, int sample, int size, int width,
                      std::uint8_t level) {
   if (static_cast<long long>(sample) + width > device.samples())
     width = coordinate(static_cast<long long>(device.samples()) - sample - 1);
-  device.fill_rectangle(coordinate(static_cast<long long>(line) - size - 1), sample,
-                        coordinate(static_cast<long long>(size) + 7), width, level);
+  const TextLines lines = text_lines_at(line, size);
+  device.fill_rectangle(lines.first, sample, lines.last - lines.first + 1, width, level);
 }
 
 }  // namespace vx

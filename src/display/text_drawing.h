@@ -13,7 +13,13 @@ void draw_string(Device& device, std::string_view text, int line, int sample, in
                  double angle_degrees, std::uint8_t level);
 // Sum over the characters of size * (advance - 50) / 100, each term truncated.
 [[nodiscard]] int measure_string(std::string_view text, int size);
-// Fills lines line-size-1 .. line+5 from sample over width samples.
+// The screen lines a text of that size on that base line may cover.
+struct TextLines {
+  int first = 0;
+  int last = 0;
+};
+[[nodiscard]] TextLines text_lines_at(int line, int size);
+// Fills the text lines at line from sample over width samples.
 void erase_text_area(Device& device, int line, int sample, int size, int width, std::uint8_t level);
 
 }  // namespace vx

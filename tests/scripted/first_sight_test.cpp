@@ -73,9 +73,24 @@ std::vector<std::uint8_t> fits_image(int lines, int samples, const std::string& 
   return file;
 }
 
+using FileWriter = std::function<void(const ScratchDirectory&, const std::string&)>;
+
+// A run started with the file the writer makes under that name, ended at once.
+struct StartUpRun {
+  ScratchDirectory dir;
+  ScriptedHost host;
+  Program p{host};
+
+  StartUpRun(const char* name, const FileWriter& write) {
+    write(dir, name);
+    host.type_line("EXIT NOC");
+    (void)run_program(p, {dir.file(name)});
+  }
+};
+
 struct StartCase {
   const char* name;
-  std::function<void(const ScratchDirectory&, const std::string&)> write;
+  FileWriter write;
   int lines, samples;
   int subsample, zoom;
 };
@@ -131,16 +146,12 @@ TEST(FirstSight, ImageOnTheCommandLineIsShownWholeWithAUsableStretch) {
                        return l + s;
                      }));
        },
-       100, 100, 1, 7},
+       100, 100, 1, 6},  // zoom 7 would reach the message lines
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDirectory dir;
-    c.write(dir, c.name);
-    ScriptedHost host;
-    Program p{host};
-    host.type_line("EXIT NOC");
-    (void)run_program(p, {dir.file(c.name)});
+    StartUpRun run(c.name, c.write);
+    const Program& p = run.p;
     ASSERT_EQ(p.device.samples(), 1024);
     const ImageWindow& shown = p.view.shown;
     const ImageWindow& screen = p.view.screen;
@@ -161,6 +172,50 @@ TEST(FirstSight, ImageOnTheCommandLineIsShownWholeWithAUsableStretch) {
            ++sample)
         levels.insert(p.device.read_pixel(line, sample));
     EXPECT_GE(levels.size(), 64u);
+  }
+}
+
+TEST(FirstSight, TextOverAndUnderASmallPictureStaysReadable) {
+  EnvironmentSetting type{"VANTIX", std::nullopt};
+  struct Case {
+    const char* name;
+    FileWriter write;
+    const char* geometry;
+    int zoom, first_line;
+  } cases[] = {
+      {"SMALL.GIF", [](auto& d, auto& n) { testing::write_gif(d.file(n), 320, 240, false); },
+       "Lines :   240   Samples :   320  Sample_Bits :  8", 2, 145},
+      // Centred it would end on line 729: it is moved up off the text.
+      {"TALL.GIF", [](auto& d, auto& n) { testing::write_gif(d.file(n), 300, 345, false); },
+       "Lines :   345   Samples :   300  Sample_Bits :  8", 2, 35},
+      {"WORD.IMG",
+       [](auto& d, auto& n) {
+         write_bytes(d, n, keyword_image(120, 160, 16, "MSB_INTEGER", [](int l, int s) {
+                       return l * 160 + s;
+                     }));
+       },
+       "Lines :   120   Samples :   160  Sample_Bits : 16", 5, 85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartUpRun run(c.name, c.write);
+    const Program& p = run.p;
+    EXPECT_TRUE(run.host.shown(c.geometry));
+    EXPECT_EQ(p.view.screen.zoom, c.zoom);
+    EXPECT_EQ(p.view.screen.first_line, c.first_line);
+    // On the 768-line screen the top message line takes lines 1 to 25, the
+    // lower two lines 725 to 768: only text and its black ground there.
+    auto levels_on = [&](int first, int last) {
+      std::set<int> levels;
+      for (int line = first; line <= last; ++line)
+        for (int sample = 1; sample <= 1024; ++sample)
+          levels.insert(p.device.read_pixel(line, sample));
+      return levels;
+    };
+    EXPECT_EQ(levels_on(1, 25), (std::set<int>{0, 255}));
+    EXPECT_EQ(levels_on(725, 746), (std::set<int>{0, 255}));
+    EXPECT_EQ(levels_on(747, 768).count(0), 1u);
+    EXPECT_LE(levels_on(747, 768).size(), 2u);
   }
 }
 
