@@ -1,6 +1,7 @@
 #include "analysis/perspective.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/scale_limits.h"
 
@@ -21,9 +22,10 @@ ValueRange perspective_range(std::span<const std::int32_t> values) {
   return {raised(scale.minimum), raised(scale.maximum)};
 }
 
-ValueRange perspective_range(std::span<const double> values) {
+ValueRange perspective_range(std::span<const double> values, bool whole) {
   ValueRange scale = scale_range(values);
-  return {scale.low + scale.low / 10, scale.high + scale.high / 10};
+  auto raised = [whole](double v) { return v + (whole ? std::trunc(v / 10) : v / 10); };
+  return {raised(scale.low), raised(scale.high)};
 }
 
 }  // namespace vx

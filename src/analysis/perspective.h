@@ -21,9 +21,10 @@ struct PerspectiveScreen {
 // both above the last screen line).
 [[nodiscard]] bool perspective_has_room(PerspectiveScreen screen, int k);
 // The range of one line of numbers: its scale minimum and maximum, each
-// raised by a tenth of itself (whole numbers by a tenth cut toward zero).
+// raised by a tenth of itself (whole numbers by a tenth cut toward zero, as
+// whole numbers read as doubles are when whole).
 [[nodiscard]] ValueRange perspective_range(std::span<const std::int32_t> values);
-[[nodiscard]] ValueRange perspective_range(std::span<const double> values);
+[[nodiscard]] ValueRange perspective_range(std::span<const double> values, bool whole);
 
 // The range of the bytes of an 8-bit image.
 inline constexpr ValueRange kLevelRange{0, 255};

@@ -27,7 +27,7 @@ struct PerspectiveRequest {
 enum class RowValues {
   kLevels,  // bytes over 0 to 255: 8-bit images and the screen
   kWhole,   // 32-bit numbers: 16- and 32-bit images
-  kReal,    // doubles: real samples and unsigned 32-bit ones
+  kReal,    // doubles: reals, unsigned 32-bit and blank-marked samples
   kNone,    // other sample sizes: nothing drawn
 };
 
@@ -49,10 +49,10 @@ PerspectiveRequest read_request(const std::string& line, const ImageSource* sour
   return r;
 }
 
-RowValues values_of(const ImageSource& source) {
+RowValues values_of(const Program& p, const ImageSource& source) {
   const std::int32_t bits = source.sample_bits();
   if (bits == 8) return RowValues::kLevels;
-  if (source.values_need_reals()) return RowValues::kReal;
+  if (plots_read_reals(p, source)) return RowValues::kReal;
   return bits == 16 || bits == 32 ? RowValues::kWhole : RowValues::kNone;
 }
 
@@ -61,7 +61,7 @@ Rows rows_of(const Program& p, const ImageSource* source) {
   const bool image = p.units.image_open;
   const UnitDescriptor& unit = p.units.unit[0];
   Rows rows{image ? unit.lines : p.device.lines(), image ? unit.samples : p.device.samples(),
-            source ? values_of(*source) : RowValues::kLevels};
+            source ? values_of(p, *source) : RowValues::kLevels};
   if (!source && (!image || rows.samples > p.device.samples())) rows.samples = p.device.samples();
   return rows;
 }
@@ -125,9 +125,17 @@ class PerspectiveDrawing {
   bool draw_values(ImageSource& source, const SampleRun& run, const PlotFrame& frame) {
     std::span<T> values = values_in<T>(values_, count());
     if (read_failed(p_, source.read(run, values))) return false;
-    draw_value_curve(p_.device, frame, values, request_.limits.or_else(perspective_range(values)),
+    draw_value_curve(p_.device, frame, values, request_.limits.or_else(own_range(source, values)),
                      style_);
     return true;
+  }
+
+  static ValueRange own_range(const ImageSource&, std::span<const std::int32_t> values) {
+    return perspective_range(values);
+  }
+  // Whole numbers read as doubles keep the whole tenth.
+  static ValueRange own_range(const ImageSource& source, std::span<const double> values) {
+    return perspective_range(values, !source.real_samples());
   }
 
   Program& p_;

@@ -183,7 +183,7 @@ void plot_command(Program& p) {
   turn_spectral_column(p.units);
   ImageSource source = ImageSource::of_image(p.units, {&p.allocator, kPlotModule, kPlotNoMemory});
   const PlotRequest request = read_request(p, source);
-  if (source.values_need_reals()) {
+  if (plots_read_reals(p, source)) {
     plot<double>(p, source, request);
   } else {
     plot<std::int32_t>(p, source, request);

@@ -1,7 +1,8 @@
 #pragma once
 // What PLOT and PERSPECTIVE share when they read lines of the image: the
 // module their memory is taken under, the text shown when it cannot be had,
-// a line of values in a block, and a failed read shown.
+// the type the values are read as, a line of them in a block, and a failed
+// read shown.
 
 #include <cstddef>
 #include <span>
@@ -11,6 +12,7 @@
 
 namespace vx {
 
+class ImageSource;
 struct Program;
 
 inline constexpr char kPlotModule[] = "PLOT";
@@ -21,6 +23,11 @@ template <typename T>
 [[nodiscard]] std::span<T> values_in(Block& block, std::size_t count) {
   return {static_cast<T*>(static_cast<void*>(block.data())), count};
 }
+
+// Whether the image's values are read as doubles: where 32-bit numbers do not
+// hold them whole (reals, unsigned 32-bit samples), and where samples marked
+// blank must stay out of the scale and the curve, as the NaN they read as.
+[[nodiscard]] bool plots_read_reals(const Program& p, const ImageSource& source);
 
 // The message of a run the file cannot hold or of a failed read, shown on the
 // top line; true when there was one.
