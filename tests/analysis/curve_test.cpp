@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -76,6 +77,44 @@ TEST(ValueCurve, ATextSymbolIsDrawnAtEachPoint) {
   }
 }
 
+TEST(ValueCurve, RealsThatAreNoNumbersAreLeftOutAndOddRangesLieFlat) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values{nan, 0.5, inf, 0.25, -inf, 1.0};
+  for (const char* symbol : {".", ""}) {
+    Device device = screen();
+    draw_value_curve(device, kFrame, values, {0.0, 1.0}, {7, symbol});
+    // Dots at 0.5, 0.25 and 1.0 only; lines join them, starting from the base.
+    EXPECT_EQ(device.read_pixel(60, 43), 7) << symbol;
+    EXPECT_EQ(device.read_pixel(85, 110), 7) << symbol;
+    EXPECT_EQ(device.read_pixel(10, 176), 7) << symbol;
+    if (*symbol == '.') {
+      EXPECT_EQ(lit(device).size(), 3u);
+    }
+  }
+  // Ranges a double cannot scale: every value in them on the base line.
+  for (ValueRange range : {ValueRange{-1e308, 1e308}, ValueRange{0.0, 1e-320}}) {
+    Device device = screen();
+    draw_value_curve(device, kFrame, std::vector<double>{0.0, 1e-320, 1e308}, range, {7, "."});
+    for (const auto& [at, level] : lit(device)) EXPECT_EQ(at.first, 110) << range.high;
+  }
+}
+
+TEST(ValueCurve, RealScaleLimitsAreThoseOfTheFiniteValues) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values{nan, 3.5, -inf, 1.25, 9.0, inf, 2.0, 7.5, nan, 0.5};
+  ValueRange range = scale_range(values);
+  EXPECT_EQ(range.low, 2.0);
+  EXPECT_EQ(range.high, 3.5);
+  range = plain_range(values);
+  EXPECT_EQ(range.low, -inf);
+  EXPECT_EQ(range.high, inf);
+  range = scale_range(std::vector<double>{nan, 4.0});
+  EXPECT_EQ(range.low, 4.0);
+  EXPECT_EQ(range.high, 4.0);
+}
+
 TEST(LevelCurve, ScalesInWholeHundredths) {
   Device device = screen();
   // Height 60: 6000 / 255 = 23 hundredths a level; 25600 / 255 = 100 for the colour.
@@ -115,6 +154,13 @@ TEST(PlotZoom, ATableKeepsThePointsUnderTheMarks) {
   ValueRange x = zoomed_x_range(60, 110, kFrame, {0, 1000}, true);
   EXPECT_EQ(x.low, 250);
   EXPECT_EQ(x.high, 500);
+  // Whole x values keep whole offsets; real ones the offsets as they are.
+  x = zoomed_x_range(61, 111, kFrame, {0.5, 10.5}, true);
+  EXPECT_EQ(x.low, 2.5);
+  EXPECT_EQ(x.high, 5.5);
+  x = zoomed_x_range(61, 111, kFrame, {0.5, 10.5}, false);
+  EXPECT_DOUBLE_EQ(x.low, 3.05);
+  EXPECT_DOUBLE_EQ(x.high, 5.55);
   const std::vector<std::int32_t> xs{1, 5, 9, 7};
   const std::vector<std::int32_t> ys{10, 90, 50, 20};
   std::optional<TableRanges> inside = table_ranges_within(xs, ys, {4, 10});
@@ -145,6 +191,14 @@ TEST(Perspective, EachLineRangeIsItsScaleLimitsRaisedByATenth) {
   ValueRange range = perspective_range(values);
   EXPECT_EQ(range.low, 1100);
   EXPECT_EQ(range.high, 2200);
+  // Whole numbers read as doubles by a whole tenth, reals by the tenth itself.
+  const std::vector<double> reals{-9.0, -8.0, -7.5, 17.0, 33.0, 95.0};
+  range = perspective_range(reals, true);
+  EXPECT_EQ(range.low, -7.5 - 0.0);
+  EXPECT_EQ(range.high, 17.0 + 1.0);
+  range = perspective_range(reals, false);
+  EXPECT_DOUBLE_EQ(range.low, -7.5 - 0.75);
+  EXPECT_DOUBLE_EQ(range.high, 17.0 + 1.7);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// PLOT and PERSPECTIVE on FITS images of reals and of unsigned 32-bit
-// integers, read back from the 640 x 480 screen pixel for pixel against the
-// values the file holds. The line plot's frame runs from line 48 to 432 and
-// from sample 64 to 620: each sample of a 556-sample line has a column.
+// PLOT and PERSPECTIVE on FITS images whose values 32-bit numbers do not hold
+// (reals, unsigned 32-bit integers) or that mark samples blank, read back from
+// the 640 x 480 screen pixel for pixel against the values the file holds. The line plot's frame
+// runs from line 48 to 432 and from sample 64 to 620: each sample of a 556-sample line has a
+// column.
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,23 @@ std::string number_card(const std::string& keyword, long long value) {
 }
 
 // A FITS image of the values, lines of samples each: reals for BITPIX -32 and
-// -64, else unsigned 32-bit integers stored with BZERO 2147483648.
+// -64, 16-bit integers with NaN stored as BLANK -32768, or unsigned 32-bit
+// integers stored with BZERO 2147483648.
 std::string fits_of(int bitpix, int samples, const std::vector<double>& values) {
   std::vector<std::string> cards{
       "SIMPLE  =                    T", number_card("BITPIX", bitpix), number_card("NAXIS", 2),
       number_card("NAXIS1", samples),
       number_card("NAXIS2", static_cast<long long>(values.size()) / samples)};
   if (bitpix == 32) cards.push_back("BZERO   =           2147483648");
+  if (bitpix == 16) cards.push_back("BLANK   =               -32768");
   Bytes data;
   for (double v : values) {
     if (bitpix == -32) {
       put_value(data, std::bit_cast<std::uint32_t>(static_cast<float>(v)), 4, Order::kBig);
     } else if (bitpix == -64) {
       put_value(data, std::bit_cast<std::int64_t>(v), 8, Order::kBig);
+    } else if (bitpix == 16) {
+      put_value(data, std::isnan(v) ? -32768 : static_cast<std::int64_t>(v), 2, Order::kBig);
     } else {
       put_value(data, static_cast<std::int64_t>(v) - 2147483648LL, 4, Order::kBig);
     }
@@ -101,7 +106,7 @@ void expect_dots(const Session& s, const std::vector<double>& values, double low
   }
 }
 
-TEST(WideSamplePlots, RealLinesPlotEveryValueAtItsHeight) {
+TEST(FitsValuePlots, RealLinesPlotEveryValueAtItsHeight) {
   // A wave around 0.25 with a missing sample and a spike that the scale passes over.
   std::vector<double> wave;
   for (int i = 0; i < kWidth; ++i) wave.push_back(0.25 + 1.5 * std::sin(i / 40.0));
@@ -121,7 +126,7 @@ TEST(WideSamplePlots, RealLinesPlotEveryValueAtItsHeight) {
   }
 }
 
-TEST(WideSamplePlots, UnsignedValuesAbove2To31PlotWhole) {
+TEST(FitsValuePlots, UnsignedValuesAbove2To31PlotWhole) {
   // 3000000000 up to 4110000000 in steps of two million.
   std::vector<double> ramp;
   for (int i = 0; i < kWidth; ++i) ramp.push_back(3e9 + 2e6 * i);
@@ -134,7 +139,18 @@ TEST(WideSamplePlots, UnsignedValuesAbove2To31PlotWhole) {
   expect_dots(s, ramp, 3100000000.0, 4200000000.0, "typed");
 }
 
-TEST(WideSamplePlots, RealTablePlotsTheSecondColumnAgainstTheFirst) {
+TEST(FitsValuePlots, BlankSamplesStayOutOfTheScaleAndTheCurve) {
+  // 1000 + i, every fiftieth sample from the eighth on blank.
+  std::vector<double> ramp;
+  for (int i = 0; i < kWidth; ++i) ramp.push_back(i % 50 == 7 ? kNaN : 1000 + i);
+  Session s;
+  s.open("BLANK.FITS", fits_of(16, kWidth, ramp));
+  ASSERT_TRUE(s.program.units.image_open) << s.messages();
+  s.run({"PLOT SYM \".\""});
+  expect_dots(s, ramp, 1002, 1553, "scale limits");
+}
+
+TEST(FitsValuePlots, RealTablePlotsTheSecondColumnAgainstTheFirst) {
   const std::vector<double> wavelengths{400.25, 460.5, 520.75, 580, 640.5, 700.125};
   const std::vector<double> fluxes{1.5e-3, 2.5e-3, 1.75e-3, 3e-3, 2e-3, 2.25e-3};
   std::vector<double> rows;
@@ -194,18 +210,21 @@ Pixels lit(const Session& s) {
   return pixels;
 }
 
-TEST(WideSamplePlots, PerspectiveDrawsRealAndUnsignedLinesFromTheirValues) {
+TEST(FitsValuePlots, PerspectiveDrawsRealAndUnsignedLinesFromTheirValues) {
   // Two lines: the last line of an image is not drawn, so the first curve stands alone.
   std::vector<double> wave;
   std::vector<double> ramp;
+  std::vector<double> odd_ramp;
   for (int i = 0; i < 2 * kWidth; ++i) {
     wave.push_back(-2.0 + 0.5 * std::cos(i / 30.0) + i / 300.0);
     ramp.push_back(3e9 + 2e6 * i);
+    odd_ramp.push_back(1000000007 + 5e6 * i);
   }
   wave[7] = kNaN;
-  const std::vector<double> first_wave(wave.begin(), wave.begin() + kWidth);
-  const std::vector<double> first_ramp(ramp.begin(), ramp.begin() + kWidth);
-  const auto [m, big_m] = third_limits(as_stored(-32, first_wave));
+  auto first_line = [](const std::vector<double>& v) {
+    return std::vector<double>(v.begin(), v.begin() + kWidth);
+  };
+  const auto [m, big_m] = third_limits(as_stored(-32, first_line(wave)));
   struct Case {
     const char* what;
     std::string file;
@@ -214,10 +233,14 @@ TEST(WideSamplePlots, PerspectiveDrawsRealAndUnsignedLinesFromTheirValues) {
     double low, high;
   } cases[] = {
       // Each limit raised by a tenth of itself, as reals.
-      {"BITPIX -32", fits_of(-32, kWidth, wave), "PERSPECTIVE", as_stored(-32, first_wave),
+      {"BITPIX -32", fits_of(-32, kWidth, wave), "PERSPECTIVE", as_stored(-32, first_line(wave)),
        m + m / 10, big_m + big_m / 10},
       {"unsigned 32-bit", fits_of(32, kWidth, ramp), "PERSPECTIVE MIN 3000000000 MAX 4200000000",
-       first_ramp, 3e9, 4.2e9},
+       first_line(ramp), 3e9, 4.2e9},
+      // Whole numbers raised by a whole tenth: 1010000007 + 101000000 and
+      // 3765000007 + 376500000.
+      {"unsigned 32-bit, own range", fits_of(32, kWidth, odd_ramp), "PERSPECTIVE",
+       first_line(odd_ramp), 1111000007, 4141500007},
   };
   for (const Case& c : cases) {
     Session s;
