@@ -17,42 +17,16 @@
 
 #include "command/command_loop.h"
 #include "command/command_table.h"
+#include "fuzz_host.h"
 #include "fuzz_scratch.h"
 #include "platform/ascii_case.h"
-#include "support/scripted_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Runaway {};
-
-// Keys from the input; a command that waits or polls without end is cut short.
-class FuzzHost : public vx::testing::ScriptedHost {
- public:
-  bool key_ends_wait() override {
-    count();
-    return true;
-  }
-  bool key_waiting() override {
-    count();
-    return ScriptedHost::key_waiting();
-  }
-  void wait_ms(int delay_ms) override {
-    count();
-    ScriptedHost::wait_ms(delay_ms);
-  }
-  void present(const vx::Frame& frame, bool force) override {
-    count();
-    ScriptedHost::present(frame, force);
-  }
-
- private:
-  void count() {
-    if (++polls_ > 200'000) throw Runaway{};
-  }
-  int polls_ = 0;
-};
+using vx::fuzz::FuzzHost;
+using vx::fuzz::Runaway;
 
 std::string label(int lines, int samples, int bits, const char* type) {
   std::string text =
