@@ -167,6 +167,7 @@ void log_command(Program& p) {
     return;
   }
   p.batch.log = std::move(file);
+  p.batch.log_name = name;
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // What BATCH and LOG own: the open batch levels, the selection file written
 // while they run, and the command log.
 
+#include <string>
 #include <vector>
 
 #include "platform/owned_file.h"
@@ -21,6 +22,7 @@ struct BatchState {
   bool prompt = true;
   bool delay = false;
   OwnedFile log;
+  std::string log_name;  // as typed
 
   [[nodiscard]] bool active() const { return !stack.empty(); }
   [[nodiscard]] int depth() const { return static_cast<int>(stack.size()) - 1; }

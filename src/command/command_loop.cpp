@@ -66,9 +66,13 @@ void unrecognised(Program& p) {
 // files, and commands and keywords match in any case.
 void log_line(Program& p) {
   if (!p.batch.log_on()) return;
-  std::fputs(p.typed_line.c_str(), p.batch.log.get());
-  std::fputc('\n', p.batch.log.get());
-  std::fflush(p.batch.log.get());
+  std::FILE* log = p.batch.log.get();
+  if (std::fputs(p.typed_line.c_str(), log) >= 0 && std::fputc('\n', log) != EOF &&
+      std::fflush(log) == 0)
+    return;
+  // A full disk: the log ends with what it holds, and the user hears of it.
+  p.batch.log.reset();
+  p.messages.print_on(MessageLine::kTop, "Error writing to file : " + p.batch.log_name);
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ TEST(Batch, LogOpenNamesTheFileAndFailureKeepsTheLogAsItWas) {
   }
 }
 
+// The disk the log is on fills up: the log stops, and says so, instead of
+// taking the lines in silence.
+TEST(Batch, ALogThatCannotBeWrittenEndsWithAMessage) {
+  ScratchWorkingDirectory dir;
+  CommandSession session;
+  session.run({"LOG OPEN /dev/full", "DONE 1", "DONE 2"});
+  EXPECT_EQ(session.count_shown("Error writing to file : /dev/full"), 1);
+  EXPECT_FALSE(session.program.batch.log_on());
+}
+
 TEST(Batch, TheLogOfARunReplaysToTheSameScreen) {
   ScratchWorkingDirectory dir;
   CommandSession first;
