@@ -145,7 +145,7 @@ void browse_command(Program& p) {
   }
   p.device.erase(0);
   p.messages.forget_widths();
-  p.messages.print_on(MessageLine::kTop, "Please Wait, Building Browse File......");
+  p.messages.print_notice("Please Wait, Building Browse File......");
   BrowseFile browse(request.settings,
                     {p.device.lines(), p.device.samples(), p.device.text_sizes().normal});
   if (request.buffers) {

@@ -161,6 +161,13 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
        false},
       {"strict, no error", {"--headless", "--strict"}, "ERASE\nHELP\nEXIT\n", 0, "", true},
       {"strict, GIF", {"--headless", "--strict"}, "FILE " + gif + "\nHELP\nEXIT\n", 0, "", true},
+      // Its "Please Wait, Building Browse File" is no error either.
+      {"strict, BROWSE",
+       {"--headless", "--strict"},
+       "BROWSE " + gif + "\nHELP\nEXIT\n",
+       0,
+       "",
+       true},
       {"GIF as start-up image", {"--headless", gif}, "HELP\nEXIT\n", 0, "", true},
       {"lenient, failing FILE", {"--headless"}, "FILE " + missing + "\nHELP\nEXIT\n", 0, "", true},
       // A time code with no CD-ROM drive ends the run, under --strict as a failure.
