@@ -129,8 +129,11 @@ void ask_selection(Program& p) {
   const KeyPress key = read_key_press(p.host);
   p.host.key_dialogue_ended();
   if (key.is('Y') || key.is('y')) {
-    std::fprintf(p.batch.select_file.get(), "%s\n", p.units.current_file.c_str());
-    std::fflush(p.batch.select_file.get());
+    std::FILE* file = p.batch.select_file.get();
+    // A full disk: the choice is not kept, and the user must not think it was.
+    if (std::fprintf(file, "%s\n", p.units.current_file.c_str()) < 0 || std::fflush(file) != 0)
+      p.messages.print_on(MessageLine::kTop,
+                          "Error writing to file : " + p.batch.select_working_file.name());
   } else if (key.is('Q') || key.is('q') || key.is(keys::kEscape)) {
     p.batch.abort_request = true;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -253,6 +254,21 @@ TEST(DisplayCommand, KeyDuringDrawingStopsAfterTheLineAndAsksTheBatchToStop) {
   q.run("DISPLAY");
   EXPECT_EQ(q.lit_count(), 50);
   EXPECT_FALSE(q.p.batch.abort_request);
+}
+
+// The selection file's disk is full: a Y that cannot be kept says so.
+TEST(DisplayCommand, ChoiceThatCannotBeWrittenToTheSelectionFileSaysSo) {
+  ImageSession s;
+  s.open(10, 5, 8, [](int, int) { return 4; });
+  s.p.batch.select_file.reset(std::fopen("/dev/full", "w"));
+  ASSERT_TRUE(s.p.batch.select_file);
+  s.host.type("Y");
+  s.run("DISPLAY");
+  EXPECT_TRUE(s.host.shown("Error writing to file : "));
+  s.host.messages.clear();
+  s.host.type("N");
+  s.run("DISPLAY");
+  EXPECT_FALSE(s.host.shown("Error writing to file"));
 }
 
 TEST(DisplayCommand, FileThatEndsEarlyStopsWithTheReadMessage) {
