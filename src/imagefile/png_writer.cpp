@@ -80,9 +80,15 @@ std::string write_png(const std::string& path, const Frame& frame) {
   png.image.width = static_cast<png_uint_32>(frame.width);
   png.image.height = static_cast<png_uint_32>(frame.height);
   png.image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&png.image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    return "Cannot write " + path + ": " + png.image.message;
-  }
+  // Written through a stream of our own: libpng's file writer removes the file
+  // it could not write, whatever it was (a device such as /dev/full too).
+  OwnedFile file(std::fopen(path.c_str(), "wb"));
+  if (!file) return "Cannot write " + path;
+  const bool written =
+      png_image_write_to_stdio(&png.image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written) return "Cannot write " + path + ": " + png.image.message;
+  if (!closed) return "Cannot write " + path;
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ TEST_F(PngWriterTest, FramesThatCannotBeWrittenAreReported) {
   EXPECT_NE(write_png(path_, Frame{levels, 0, 0, &palette}), "");
   EXPECT_NE(write_png(path_, Frame{levels, 2, 2, nullptr}), "");
   EXPECT_NE(write_png("/nonexistent-directory/x.png", Frame{levels, 2, 2, &palette}), "");
+  // A write that fails removes nothing: not the link it went through, nor the device behind it.
+  ASSERT_EQ(::symlink("/dev/full", path_.c_str()), 0);
+  EXPECT_NE(write_png(path_, Frame{levels, 2, 2, &palette}), "");
+  EXPECT_NE(write_indexed_png(path_, Frame{levels, 2, 2, &palette}, 16), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace
