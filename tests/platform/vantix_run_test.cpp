@@ -1,6 +1,7 @@
 // The vantix program run as a user runs it, headless, with a script on its input.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -138,6 +139,10 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
   // Its "Loading GIF into memory" notice is no error.
   const std::string gif = ::testing::TempDir() + "vx_strict_run.gif";
   testing::write_gif(gif, 16, 8, false);
+  // Nothing reads it: writing the screenshot there would wait for ever.
+  const std::string pipe = ::testing::TempDir() + "vx_strict_run_pipe.png";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -191,6 +196,12 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
        3,
        "vantix: Cannot write ",
        true},
+      {"screenshot to a pipe",
+       {"--headless", "--screenshot", pipe},
+       "HELP\nEXIT\n",
+       3,
+       "vantix: Cannot write " + pipe + "\n",
+       true},
   };
   for (const Case& c : cases) {
     ChildProcess child(c.arguments);
@@ -207,6 +218,7 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
         << child.out;
   }
   std::remove(gif.c_str());
+  std::remove(pipe.c_str());
 }
 
 TEST(VantixRun, CtrlCIsTheFatalStop) {
