@@ -227,12 +227,12 @@ void draw_indexed_curve(Device& device, const PlotFrame& frame, std::span<const 
   }
 }
 
-// Smallest to largest; NaN is passed over.
+// Smallest to largest of the finite values.
 template <typename T>
 ValueRange plain_range_of(std::span<const T> values) {
   std::optional<ValueRange> range;
   for (T v : values) {
-    if (v != v) continue;
+    if (!std::isfinite(static_cast<double>(v))) continue;
     if (!range) range = ValueRange{static_cast<double>(v), static_cast<double>(v)};
     range->low = std::min<double>(range->low, v);
     range->high = std::max<double>(range->high, v);

@@ -24,10 +24,11 @@ struct ValueRange {
 };
 
 // Third-smallest to third-largest, so one or two spikes do not flatten the
-// rest; of reals, the finite ones.
+// rest; of reals, the finite ones. Ranges made of them are finite, so that
+// every value they hold scales.
 [[nodiscard]] ValueRange scale_range(std::span<const std::int32_t> values);
 [[nodiscard]] ValueRange scale_range(std::span<const double> values);
-// Smallest to largest; 0 to 0 for no values. NaN is passed over.
+// Smallest to largest; 0 to 0 for no values. Of reals, the finite ones.
 [[nodiscard]] ValueRange plain_range(std::span<const std::int32_t> values);
 [[nodiscard]] ValueRange plain_range(std::span<const double> values);
 

@@ -24,8 +24,8 @@ std::optional<TableRanges> ranges_within(std::span<const T> xs, std::span<const 
                                          ValueRange x) {
   std::optional<TableRanges> inside;
   for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
-    // A point with no y value (NaN) has no place in the y range.
-    if (!x.holds(xs[i]) || ys[i] != ys[i]) continue;
+    // A point whose y is no number or infinite has no place in the y range.
+    if (!x.holds(xs[i]) || !std::isfinite(static_cast<double>(ys[i]))) continue;
     const double px = xs[i];
     const double py = ys[i];
     if (!inside) inside = TableRanges{{px, px}, {py, py}};
