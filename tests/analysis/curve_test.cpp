@@ -100,7 +100,7 @@ TEST(ValueCurve, RealsThatAreNoNumbersAreLeftOutAndOddRangesLieFlat) {
   }
 }
 
-TEST(ValueCurve, RealScaleLimitsAreThoseOfTheFiniteValues) {
+TEST(ValueCurve, RealRangesAreThoseOfTheFiniteValues) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<double> values{nan, 3.5, -inf, 1.25, 9.0, inf, 2.0, 7.5, nan, 0.5};
@@ -108,8 +108,8 @@ TEST(ValueCurve, RealScaleLimitsAreThoseOfTheFiniteValues) {
   EXPECT_EQ(range.low, 2.0);
   EXPECT_EQ(range.high, 3.5);
   range = plain_range(values);
-  EXPECT_EQ(range.low, -inf);
-  EXPECT_EQ(range.high, inf);
+  EXPECT_EQ(range.low, 0.5);
+  EXPECT_EQ(range.high, 9.0);
   range = scale_range(std::vector<double>{nan, 4.0});
   EXPECT_EQ(range.low, 4.0);
   EXPECT_EQ(range.high, 4.0);
@@ -130,6 +130,22 @@ TEST(TableCurve, EachPointAtItsXAndPointsOutsideTheRangesLeftOut) {
   const std::vector<std::int32_t> ys{0, 100, 50, 101};
   draw_table_curve(device, kFrame, xs, ys, {0, 20}, {0, 100}, {5, "."});
   EXPECT_EQ(lit(device), (Pixels{{{110, 110}, 5}, {{10, 10}, 5}, {{60, 210}, 5}}));
+}
+
+TEST(TableCurve, RealPointsThatAreNoNumbersOrInfiniteAreLeftOut) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> xs{0, inf, 10, nan, 20, 5};
+  const std::vector<double> ys{0, 50, nan, 50, 100, -inf};
+  const ValueRange x = plain_range(xs);
+  const ValueRange y = plain_range(ys);
+  Device device = screen();
+  draw_table_curve(device, kFrame, xs, ys, x, y, {5, "."});
+  EXPECT_EQ(lit(device), (Pixels{{{110, 10}, 5}, {{10, 210}, 5}}));
+  std::optional<TableRanges> inside = table_ranges_within(xs, ys, x);
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->y.low, 0);
+  EXPECT_EQ(inside->y.high, 100);
 }
 
 TEST(PlotZoom, MarkedSamplesGiveTheIndicesUnderThem) {
