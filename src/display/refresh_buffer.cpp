@@ -35,15 +35,19 @@ int RefreshBuffer::activate(int screen_samples, int screen_lines, bool disk_allo
 int RefreshBuffer::activate_file(int screen_lines) {
   // Locked while it holds the screen: another run at the same time keeps its
   // copy in a file of its own.
-  file_path_ = resolve_path(working_file_.take(file_name_));
-  // Opened for update without truncation; created when it is not there yet.
-  file_.reset(std::fopen(file_path_.c_str(), "r+b"));
-  if (!file_) file_.reset(std::fopen(file_path_.c_str(), "w+b"));
-  if (!file_) {
-    working_file_.release();
-    return 0;
+  {
+    // No terminating signal may fall between making the file and marking it.
+    SignalsHeld held;
+    file_path_ = resolve_path(working_file_.take(file_name_));
+    // Opened for update without truncation; created when it is not there yet.
+    file_.reset(std::fopen(file_path_.c_str(), "r+b"));
+    if (!file_) file_.reset(std::fopen(file_path_.c_str(), "w+b"));
+    if (!file_) {
+      working_file_.release();
+      return 0;
+    }
+    removal_.mark(file_path_);
   }
-  removal_.mark(file_path_);
   kind_ = StoreKind::kDiskFile;
   std::vector<std::uint8_t> zeros(static_cast<std::size_t>(screen_samples_), 0);
   int written = 0;

@@ -65,10 +65,14 @@ bool ImageBuffers::create_in_file(BufferIndex index, std::int32_t samples, std::
   ImageBuffer& buffer = slots_[index.value()];
   free(buffer);
   if (!size_for_create(buffer, samples, lines)) return false;
-  buffer.file = buffer.file_name.create(buffer_file_name(directory, index));
-  if (!buffer.file) return false;
-  buffer.file_path = resolve_path(buffer.file_name.name());
-  buffer.removal.mark(buffer.file_path);
+  {
+    // No terminating signal may fall between making the file and marking it.
+    SignalsHeld held;
+    buffer.file = buffer.file_name.create(buffer_file_name(directory, index));
+    if (!buffer.file) return false;
+    buffer.file_path = resolve_path(buffer.file_name.name());
+    buffer.removal.mark(buffer.file_path);
+  }
   buffer.kind = StoreKind::kDiskFile;
   if (fill_with_zeros(buffer)) return true;
   free(buffer);
