@@ -19,11 +19,6 @@ void GifDecoderCloser::operator()(GifFileType* gif) const {
   DGifCloseFile(gif, &error);
 }
 
-void GifEncoderCloser::operator()(GifFileType* gif) const {
-  int error = 0;
-  EGifCloseFile(gif, &error);
-}
-
 bool names_gif(std::string_view path) {
   for (std::size_t i = 0; i + 4 <= path.size(); ++i)
     if (path[i] == '.' && upper_ascii(path[i + 1]) == 'G' && upper_ascii(path[i + 2]) == 'I' &&
@@ -145,7 +140,7 @@ std::string restart_gif_decoder(GifDecoder& decoder) {
 
 std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGeometry geometry,
                              const PaletteColours& colour_map, int colours) {
-  encoder.handle.reset();
+  static_cast<void>(encoder.writer.finish());
   std::string linux_path = resolve_path(path);
   if (linux_path.empty() || geometry.sample_bits < 1 || geometry.sample_bits > 8 ||
       geometry.lines < 1 || geometry.samples < 1)
@@ -153,54 +148,35 @@ std::string open_gif_encoder(GifEncoder& encoder, std::string_view path, ImageGe
   // A pipe or directory of that name is neither written nor waited on; a
   // device (/dev/null) or an ordinary file is written in place.
   if (!is_output_target(linux_path)) return "Error in opening GIF file";
-  // Opened here rather than by giflib, which would make a new file private to
-  // its owner: a saved GIF gets the permissions of any other new file, and a
-  // file that exists (the temporary one of SAVE) keeps its own.
+  // A saved GIF gets the permissions of any other new file, and a file that
+  // exists (the temporary one of SAVE) keeps its own.
   int descriptor = ::open(linux_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (descriptor < 0) return "Error in opening GIF file";
-  int error = 0;
-  encoder.handle.reset(EGifOpenFileHandle(descriptor, &error));
-  if (!encoder.handle) {
+  OwnedFile file(::fdopen(descriptor, "wb"));
+  if (!file) {
     ::close(descriptor);
     return "Error in opening GIF file";
-  }
-  int entries = 1 << geometry.sample_bits;
-  std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
-      GifMakeMapObject(entries, nullptr), &GifFreeMapObject);
-  if (!map) return "Error in opening GIF file";
-  for (int i = 0; i < entries; ++i) {
-    const Rgb& c = colour_map[static_cast<std::size_t>(i)];
-    map->Colors[i] = {c.red, c.green, c.blue};
   }
   // The colour resolution field counts bits of colour, from the display's colours.
   int resolution = 1;
   while ((1 << resolution) < colours && resolution < 8) ++resolution;
-  GifFileType* gif = encoder.handle.get();
-  if (EGifPutScreenDesc(gif, geometry.samples, geometry.lines, resolution, 0, map.get()) ==
-          GIF_ERROR ||
-      EGifPutImageDesc(gif, 0, 0, geometry.samples, geometry.lines, false, nullptr) == GIF_ERROR) {
-    encoder.handle.reset();
-    return "Error in opening GIF file";
-  }
-  encoder.row.assign(static_cast<std::size_t>(geometry.samples), 0);
+  const GifLayout layout{geometry.samples, geometry.lines, geometry.sample_bits, resolution,
+                         std::span(colour_map).first(std::size_t{1} << geometry.sample_bits)};
+  if (!encoder.writer.start(std::move(file), layout)) return "Error in opening GIF file";
   encoder.path = std::string(path);
   return {};
 }
 
 std::string put_gif_line(GifEncoder& encoder, std::span<const std::uint8_t> pixels) {
-  if (!encoder.handle || pixels.empty() || pixels.size() > encoder.row.size())
+  if (!encoder.writer.active() || pixels.empty() ||
+      pixels.size() > static_cast<std::size_t>(encoder.writer.width()))
     return "Line off image";
-  std::copy(pixels.begin(), pixels.end(), encoder.row.begin());
-  if (EGifPutLine(encoder.handle.get(), encoder.row.data(), static_cast<int>(pixels.size())) ==
-      GIF_ERROR)
-    return "Error writing to file : " + encoder.path;
+  if (!encoder.writer.put(pixels)) return "Error writing to file : " + encoder.path;
   return {};
 }
 
 std::string close_gif_encoder(GifEncoder& encoder) {
-  GifFileType* gif = encoder.handle.release();
-  int error = 0;
-  if (gif != nullptr && EGifCloseFile(gif, &error) == GIF_ERROR) return "Error in closing GIF file";
+  if (!encoder.writer.finish()) return "Error in closing GIF file";
   return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The image units' use of giflib: one decoder (reading lines in file order)
-// and one encoder.
+// The image units' GIF files: read with giflib's decoder (lines in file
+// order), written with the GIF writer.
 
 #include <string>
 #include <string_view>

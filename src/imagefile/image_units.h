@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "imagefile/coded_image.h"
+#include "imagefile/gif_writer.h"
 #include "imagefile/image_descriptor.h"
 #include "imagefile/label_reader.h"
 #include "imagefile/line_filled_copy.h"
@@ -71,9 +72,6 @@ struct UnitDescriptor : SampleLayout {
 struct GifDecoderCloser {
   void operator()(GifFileType* gif) const;
 };
-struct GifEncoderCloser {
-  void operator()(GifFileType* gif) const;
-};
 
 struct GifDecoder {
   std::unique_ptr<GifFileType, GifDecoderCloser> handle;
@@ -87,10 +85,9 @@ struct GifDecoder {
 };
 
 struct GifEncoder {
-  std::unique_ptr<GifFileType, GifEncoderCloser> handle;
+  GifWriter writer;
   int unit = -1;
   std::string path;
-  std::vector<std::uint8_t> row;  // giflib masks the line it is given
 };
 
 struct GifColourMap {
