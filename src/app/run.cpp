@@ -25,7 +25,7 @@ std::unique_ptr<Host> choose_host(const Options& options) {
     if (window) return window;
     std::fprintf(stderr, "vantix: no window (%s), running headless\n", failure.c_str());
   }
-  return std::make_unique<HeadlessHost>();
+  return std::make_unique<HeadlessHost>(!options.screenshot_path.empty());
 }
 
 // Written beside its name and put in place only when whole: a screenshot that

@@ -84,5 +84,12 @@ TEST(HeadlessHost, KeepsTheLastFrameItWasShown) {
   EXPECT_EQ(host.last_frame().width, 2);
 }
 
+TEST(HeadlessHost, ARunWithoutScreenshotKeepsNoFrame) {
+  HeadlessHost host(false);
+  std::vector<std::uint8_t> levels = {1, 2, 3, 4};
+  host.present(Frame{levels, 2, 2, nullptr});
+  EXPECT_TRUE(host.last_frame().levels.empty());
+}
+
 }  // namespace
 }  // namespace vx

@@ -95,7 +95,7 @@ void HeadlessHost::wait_ms(int delay_ms) { sleep_ms(delay_ms); }
 
 void HeadlessHost::present(const Frame& frame, bool) {
   stop_if_interrupted();
-  frame_.keep(frame);
+  if (keeps_frames_) frame_.keep(frame);
 }
 
 void HeadlessHost::message_shown(std::string_view text) {

@@ -18,7 +18,9 @@ namespace vx {
 
 class HeadlessHost : public Host {
  public:
-  HeadlessHost() = default;
+  // Without keeping frames, last_frame() is empty: only a run that ends with
+  // a screenshot reads it, and copying every frame shown costs time.
+  explicit HeadlessHost(bool keeps_frames = true) : keeps_frames_(keeps_frames) {}
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
   ~HeadlessHost() override { end_open_message(); }
@@ -51,6 +53,7 @@ class HeadlessHost : public Host {
   void end_open_message();
 
   KeptFrame frame_;
+  bool keeps_frames_ = true;
   bool input_ended_ = false;
   bool line_open_ = false;     // keys were read since the last line end
   bool message_open_ = false;  // the last message awaits its line end
