@@ -97,13 +97,11 @@ bool count_levels_of(Program& p, ImageSource& source, const CountWindow& w,
   });
 }
 
-// Samples of 16 and 32 bits and of fewer than 8, counted as the numbers the
-// file holds (unsigned samples stay positive; unsigned 32-bit ones come as
-// doubles, which hold them whole).
-template <typename T = std::int32_t>
+// Samples of 16 bits and of fewer than 8, counted as the numbers the file
+// holds (unsigned 16-bit samples stay positive).
 bool count_values_of(Program& p, ImageSource& source, const CountWindow& w, const BinScale& scale,
                      HistogramCounts& counts) {
-  return count_window<T>(p, source, w, [&](std::span<const T> values) {
+  return count_window<std::int32_t>(p, source, w, [&](std::span<const std::int32_t> values) {
     count_values(values, 1, static_cast<std::int32_t>(values.size()), scale, counts);
   });
 }
@@ -136,14 +134,10 @@ void eight_bit_histogram(Program& p, ImageSource& source, const HistogramRequest
   if (!p.batch.abort_request) draw_histogram_chart(p.device, counts, 0, 255, r.colour_bars);
 }
 
-// 16- and 32-bit samples in 256 bins of whole width between DN low and DN high.
-void whole_number_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
-                            HistogramCounts& counts) {
+void sixteen_bit_histogram(Program& p, ImageSource& source, const HistogramRequest& r,
+                           HistogramCounts& counts) {
   BinScale scale = bin_scale(p.view.dn_low, p.view.dn_high);
-  const bool counted = source.values_need_reals()
-                           ? count_values_of<double>(p, source, r.window, scale, counts)
-                           : count_values_of(p, source, r.window, scale, counts);
-  if (!counted) return;
+  if (!count_values_of(p, source, r.window, scale, counts)) return;
   if (!p.batch.abort_request)
     draw_histogram_chart(p.device, counts, scale.low, bin_scale_top(scale), r.colour_bars);
 }
@@ -174,6 +168,8 @@ void histogram_command(Program& p) {
   if (!p.units.image_open)
     return show_error(p, "Use the 'FILE fname' command to select image first");
   const UnitDescriptor& image = p.units.unit[0];
+  if (image.sample_bits == 32 && !image.real_samples)
+    return show_error(p, "No histogram for 32 bits per pixel");
   clear_chart_text_area(p.device);
 
   std::optional<BufferIndex> buffer = named_buffer(p.command_line);
@@ -188,8 +184,8 @@ void histogram_command(Program& p) {
   HistogramCounts counts{};
   if (source.real_samples()) {
     real_histogram(p, source, request, counts);
-  } else if (source.sample_bits() == 16 || source.sample_bits() == 32) {
-    whole_number_histogram(p, source, request, counts);
+  } else if (source.sample_bits() == 16) {
+    sixteen_bit_histogram(p, source, request, counts);
   } else if (source.sample_bits() == 8) {
     eight_bit_histogram(p, source, request, counts);
   } else {

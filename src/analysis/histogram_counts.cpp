@@ -59,12 +59,6 @@ void count_values(std::span<const std::int32_t> line, std::int32_t step, std::in
   count_each(line, step, counted, counts, [&](std::int32_t v) { return bin_of(v, scale); });
 }
 
-void count_values(std::span<const double> line, std::int32_t step, std::int32_t counted,
-                  const BinScale& scale, HistogramCounts& counts) {
-  count_each(line, step, counted, counts,
-             [&](double v) { return bin_of(static_cast<std::int64_t>(v), scale); });
-}
-
 std::size_t real_bin_of(double value, const RealBinScale& scale) {
   const double width = scale.high - scale.low;
   if (!(width > 0.0)) return value > scale.low ? kHistogramBins - 1 : 0;

@@ -39,10 +39,6 @@ void count_levels(std::span<const std::uint8_t> line, std::int32_t step, std::in
                   HistogramCounts& counts);
 void count_values(std::span<const std::int32_t> line, std::int32_t step, std::int32_t counted,
                   const BinScale& scale, HistogramCounts& counts);
-// Whole numbers read as doubles (unsigned 32-bit samples pass the 32-bit
-// numbers); NaN, a blank sample, is not counted.
-void count_values(std::span<const double> line, std::int32_t step, std::int32_t counted,
-                  const BinScale& scale, HistogramCounts& counts);
 // Reals clamped to the limits as values are; NaN is not counted.
 [[nodiscard]] std::size_t real_bin_of(double value, const RealBinScale& scale);
 void count_reals(std::span<const double> line, std::int32_t step, std::int32_t counted,

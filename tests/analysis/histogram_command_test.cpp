@@ -130,6 +130,7 @@ TEST(HistogramCommand, RefusalsComeWithTheirMessages) {
   } cases[] = {
       {"no image", false, 8, "HISTOGRAM", "Use the 'FILE fname' command to select image first",
        false},
+      {"32-bit samples", true, 32, "HISTOGRAM", "No histogram for 32 bits per pixel", false},
       {"a buffer letter", true, 8, "HISTOGRAM B", "Buffer B is empty", true},
       {"a buffer letter with keywords", true, 8, "his z sub 2", "Buffer Z is empty", true},
   };
@@ -280,65 +281,6 @@ TEST(HistogramCommand, SixteenBitSamplesCountTheValuesTheFileHolds) {
     run.histogram("HISTOGRAM");
     EXPECT_EQ(run.lit_bins(), c.bins) << c.sample_type << " " << c.dn_low << ".." << c.dn_high;
   }
-}
-
-std::vector<std::uint8_t> big_endian_longs(const std::vector<std::int64_t>& values) {
-  std::vector<std::uint8_t> bytes;
-  for (std::int64_t v : values)
-    for (int shift = 24; shift >= 0; shift -= 8)
-      bytes.push_back(static_cast<std::uint8_t>((v >> shift) & 0xff));
-  return bytes;
-}
-
-// The height of the bar of a bin: its lit pixels above the axis.
-int bar_height(const HistogramRun& run, int bin) {
-  const int sample = kLeft + (bin + 1) * 2;
-  int height = 0;
-  while (run.program.device.read_pixel(kBottom - 1 - height, sample) != 0) ++height;
-  return height;
-}
-
-TEST(HistogramCommand, ThirtyTwoBitSamplesCountInWholeBinsBetweenTheLimits) {
-  struct Case {
-    const char* sample_type;
-    std::vector<std::int64_t> values;  // as stored
-    std::int64_t dn_low, dn_high;
-    std::set<int> bins;
-  } cases[] = {
-      // Bins 16843009 wide: values above 2147483647 keep their place.
-      {"MSB_UNSIGNED_INTEGER",
-       {3000000000, 4294967295, 2147483648, 0},
-       0,
-       4294967295,
-       {178, 255, 127, 0}},
-      {"MSB_INTEGER", {-2000000000, 2000000000, 100, -1}, -2147483648, 2147483647, {8, 246, 127}},
-      // One value a bin; values past DN high fall into the last.
-      {"MSB_INTEGER", {1000, 1100, 1255, 5000000}, 1000, 1255, {0, 100, 255}},
-  };
-  for (const auto& c : cases) {
-    HistogramRun run;
-    run.open(test_image(1, static_cast<int>(c.values.size()), 32, c.sample_type,
-                        big_endian_longs(c.values)));
-    run.program.view.dn_low = c.dn_low;
-    run.program.view.dn_high = c.dn_high;
-    run.histogram("HISTOGRAM");
-    EXPECT_TRUE(run.chart_drawn()) << c.sample_type << ::testing::PrintToString(run.host.messages);
-    EXPECT_EQ(run.lit_bins(), c.bins) << c.sample_type << " " << c.dn_low << ".." << c.dn_high;
-  }
-  // The counts: 1, 2 and three times 4, so the scale maximum is 4 and the bars
-  // of 1 and 2 stand a quarter and a half of the chart's 384 lines high.
-  std::vector<std::int64_t> values{4000000000, 2147483648, 2147483648};
-  for (std::int64_t v : {std::int64_t{3000000000}, std::int64_t{100}, std::int64_t{4294967295}})
-    values.insert(values.end(), 4, v);
-  HistogramRun run;
-  run.open(test_image(1, static_cast<int>(values.size()), 32, "MSB_UNSIGNED_INTEGER",
-                      big_endian_longs(values)));
-  run.program.view.dn_low = 0;
-  run.program.view.dn_high = 4294967295;
-  run.histogram("HISTOGRAM");
-  EXPECT_EQ(bar_height(run, 237), 96);
-  EXPECT_EQ(bar_height(run, 127), 192);
-  for (int bin : {178, 0, 255}) EXPECT_EQ(bar_height(run, bin), 384) << bin;
 }
 
 // The header block of a FITS file of one line of samples.
