@@ -1,6 +1,7 @@
 // Opening an image for reading (labelled or GIF) and closing a unit.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "imagefile/gif_bridge.h"
@@ -51,11 +52,27 @@ void set_record_size(ImageUnits& units, int unit) {
 
 }  // namespace
 
-// Whole records land in place, the partial ones at either end pass through
-// one record of scratch.
+// A short run that starts or ends within a record (a line, say) comes in one
+// read of the records it touches; in a longer one whole records land in
+// place, the partial ones at either end pass through one record of scratch.
 std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
                           std::span<std::uint8_t> out) {
+  constexpr std::size_t kShortRunBytes = 32768;
   const auto size = static_cast<std::size_t>(units.records.record_size(unit));
+  const auto start = static_cast<std::uint64_t>(offset);
+  const std::size_t lead = start % size;
+  const std::size_t records = (lead + out.size() + size - 1) / size;
+  if (!out.empty() && (lead != 0 || out.size() % size != 0) && records <= kShortRunBytes / size) {
+    std::array<std::uint8_t, kShortRunBytes> touched;
+    auto bytes = std::span(touched).first(records * size);
+    if (!units.records
+             .read(unit, bytes, static_cast<std::int64_t>(start / size),
+                   static_cast<std::int64_t>(records))
+             .message.empty())
+      return 0;
+    std::memcpy(out.data(), bytes.data() + lead, out.size());
+    return out.size();
+  }
   std::vector<std::uint8_t> record(size);
   std::size_t done = 0;
   while (done < out.size()) {
