@@ -38,6 +38,12 @@ ReadLease::ReadLease(int descriptor, std::function<void()> before_write)
     : descriptor_(descriptor), before_write_(std::move(before_write)) {
   if (descriptor < 0) return;
   keep_stray_breaks_harmless();
+  // Taken here, so that nothing waits for the watcher to start; a break that
+  // comes before the watcher has made itself the owner sends no signal, and
+  // the watcher finds it in the lease itself when it looks first.
+  if (::fcntl(descriptor_, F_SETSIG, lease_signal()) != 0 ||
+      ::fcntl(descriptor_, F_SETLEASE, F_RDLCK) != 0)
+    return;
   // The watcher starts with every signal blocked, so a termination signal is
   // handled on the command thread, which the clean-up then stops in its tracks.
   sigset_t all;
@@ -47,12 +53,10 @@ ReadLease::ReadLease(int descriptor, std::function<void()> before_write)
   try {
     watcher_ = std::jthread([this](const std::stop_token& stop) { watch(stop); });
   } catch (const std::system_error&) {
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return;
+    ::fcntl(descriptor_, F_SETLEASE, F_UNLCK);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  taken_.wait(-1);
-  held_ = taken_.load() == 1;
+  held_ = watcher_.joinable();
 }
 
 ReadLease::~ReadLease() {
@@ -67,17 +71,11 @@ void ReadLease::watch(const std::stop_token& stop) {
   sigemptyset(&wake);
   sigaddset(&wake, lease_signal());
   f_owner_ex owner{F_OWNER_TID, ::gettid()};
-  bool held = ::fcntl(descriptor_, F_SETSIG, lease_signal()) == 0 &&
-              ::fcntl(descriptor_, F_SETLEASE, F_RDLCK) == 0;
-  if (held && ::fcntl(descriptor_, F_SETOWN_EX, &owner) != 0) {
-    ::fcntl(descriptor_, F_SETLEASE, F_UNLCK);
-    held = false;
-  }
-  taken_.store(held ? 1 : 0);
-  taken_.notify_one();
-  if (!held) return;
+  // Without the signal the watcher cannot hear of a break: the copy is
+  // filled now instead.
+  const bool told = ::fcntl(descriptor_, F_SETOWN_EX, &owner) == 0;
   // A break shows in the lease itself, also one whose signal went astray.
-  while (!stop.stop_requested() && ::fcntl(descriptor_, F_GETLEASE) == F_RDLCK) {
+  while (told && !stop.stop_requested() && ::fcntl(descriptor_, F_GETLEASE) == F_RDLCK) {
     siginfo_t info{};
     sigwaitinfo(&wake, &info);
   }

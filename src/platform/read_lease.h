@@ -4,7 +4,6 @@
 // the lease's own, and the lease has been given up. A copy read from the file
 // bit by bit can so be completed before the file changes under it.
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -27,7 +26,6 @@ class ReadLease {
 
   int descriptor_;
   std::function<void()> before_write_;
-  std::atomic<int> taken_{-1};  // -1 until the watcher has tried, then 0 or 1
   bool held_ = false;
   std::jthread watcher_;
 };
