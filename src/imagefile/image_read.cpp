@@ -152,21 +152,30 @@ std::string read_stored_samples(ImageUnits& units, int unit, std::int32_t line,
     return "Line buffer too small";
   if (unit == 0 && has_memory_copy(units))
     return read_memory_samples(units, line, first_sample, count, out);
-  if (d.coded) {
-    if (units.coded[static_cast<std::size_t>(unit)].read(
-            line, first_sample + d.prefix_bytes, out.first(static_cast<std::size_t>(count))))
-      return {};
-    return "Seek beyond end of file : " + units.records.name(unit);
-  }
   if (d.gif)
     return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
                                      : gif_line_error(line);
-  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
-  if (!offset || *offset < 0) return "Error reading from file : " + units.records.name(unit);
-  return copy_from_file(units, unit, *offset, out.first(static_cast<std::size_t>(wanted)));
+  return read_stored_run(units, unit, d, line, first_sample,
+                         out.first(static_cast<std::size_t>(wanted)), FileReads::kThroughBuffer);
 }
 
 }  // namespace
+
+std::string read_stored_run(ImageUnits& units, int unit, const UnitDescriptor& layout,
+                            std::int32_t line, std::int32_t first_sample,
+                            std::span<std::uint8_t> out, FileReads reads) {
+  if (layout.coded) {
+    if (units.coded[static_cast<std::size_t>(unit)].read(line, first_sample + layout.prefix_bytes,
+                                                         out))
+      return {};
+    return "Seek beyond end of file : " + units.records.name(unit);
+  }
+  std::optional<std::int64_t> offset = sample_offset(layout, line, first_sample);
+  if (!offset || *offset < 0) return "Error reading from file : " + units.records.name(unit);
+  if (reads == FileReads::kThroughBuffer) return copy_from_file(units, unit, *offset, out);
+  if (read_file_run(units, unit, *offset, out) == out.size()) return {};
+  return "Seek beyond end of file : " + units.records.name(unit);
+}
 
 std::string read_samples(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
                          std::int32_t count, std::span<std::uint8_t> out) {

@@ -114,24 +114,11 @@ bool on_read_only_file_system(int descriptor) {
   return ::fstatvfs(descriptor, &status) == 0 && (status.f_flag & ST_RDONLY) != 0;
 }
 
-// One line as unit 0 gives it: from the decoder of a compressed image, or the
-// bytes of its file. The layout and name are kept as they were at the open,
-// since a lease's watcher may fill lines at any time.
+// One line as unit 0 gives it, by its layout at the open: a lease's watcher
+// may fill lines at any time, also while a command changes the layout.
 LineFilledCopy::FillLine line_source(ImageUnits& units) {
-  const UnitDescriptor layout = units.unit[0];
-  std::string name = units.records.name(0);
-  if (layout.coded)
-    return [&units, prefix = layout.prefix_bytes, name = std::move(name)](
-               std::int32_t line, std::span<std::uint8_t> bytes) -> std::string {
-      if (units.coded[0].read(line, std::int64_t{1} + prefix, bytes)) return {};
-      return "Seek beyond end of file : " + name;
-    };
-  return [&units, layout, name = std::move(name)](std::int32_t line,
-                                                  std::span<std::uint8_t> bytes) -> std::string {
-    std::optional<std::int64_t> offset = sample_offset(layout, line, 1);
-    if (!offset || *offset < 0) return "Error reading from file : " + name;
-    if (read_file_run(units, 0, *offset, bytes) == bytes.size()) return {};
-    return "Seek beyond end of file : " + name;
+  return [&units, layout = units.unit[0]](std::int32_t line, std::span<std::uint8_t> bytes) {
+    return read_stored_run(units, 0, layout, line, 1, bytes, FileReads::kPositioned);
   };
 }
 

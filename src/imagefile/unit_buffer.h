@@ -30,6 +30,14 @@ struct MachineOrderSteps {
 // serve several threads at once.
 [[nodiscard]] std::size_t read_file_run(ImageUnits& units, int unit, std::int64_t offset,
                                         std::span<std::uint8_t> out);
+// How a file's bytes are read: through the unit's record buffer, or by
+// positioned reads that leave it alone, so that any thread may make them.
+enum class FileReads : std::int8_t { kThroughBuffer, kPositioned };
+// The stored bytes of line from first_sample on, out long, by the layout
+// given: decoded for a compressed image, else read from the unit's file.
+[[nodiscard]] std::string read_stored_run(ImageUnits& units, int unit, const UnitDescriptor& layout,
+                                          std::int32_t line, std::int32_t first_sample,
+                                          std::span<std::uint8_t> out, FileReads reads);
 // Writes the records of an output unit's buffer that hold data.
 [[nodiscard]] std::string flush_buffer(ImageUnits& units, int unit);
 
