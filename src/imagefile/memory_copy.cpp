@@ -123,11 +123,16 @@ LineFilledCopy::FillLine line_source(ImageUnits& units) {
 }
 
 // The memory copy made to be filled only as far as it must be; false when the
-// lines come only in order, or when the file could change unseen under it.
+// lines come only in order, when the file could change unseen under it, or
+// when a small image is better read whole.
 bool start_line_filled_copy(ImageUnits& units) {
   const UnitDescriptor& d = units.unit[0];
   const bool disk = !d.gif && !d.coded && units.records.record_size(0) == kDiskRecordBytes;
   if (!disk && !d.coded) return false;
+  const int descriptor = units.records.descriptor(0);
+  const bool leased =
+      disk && units.records.reads_named_file(0) && !on_read_only_file_system(descriptor);
+  if (leased && std::int64_t{d.lines} * d.samples <= kReadWholeBytes) return false;
   StoreBlock block = units.store->allocate(
       static_cast<std::uint64_t>(std::int64_t{d.lines} * d.samples), BlockFill::kInPlaces);
   if (!block.held()) return false;
@@ -139,9 +144,7 @@ bool start_line_filled_copy(ImageUnits& units) {
       units.store->writable_view(block), d.lines, static_cast<std::size_t>(d.samples),
       line_source(units),
       d.coded ? LineFilledCopy::Keep::kLinesRead : LineFilledCopy::Keep::kAllBeforeAChange);
-  const int descriptor = units.records.descriptor(0);
-  if (disk && units.records.reads_named_file(0) && !on_read_only_file_system(descriptor) &&
-      !copy->guard_file(descriptor)) {
+  if (leased && !copy->guard_file(descriptor)) {
     units.store->free(block);
     return false;
   }
