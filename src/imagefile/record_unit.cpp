@@ -1,5 +1,6 @@
 #include "imagefile/record_unit.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,25 @@ int write_at(std::FILE* file, std::int64_t offset, std::span<const std::uint8_t>
   return 0;
 }
 
+// Opens an output file as fopen's "wb" does, but empties only a file that
+// holds something: ext4 takes an emptied file, even one that was empty, for
+// one being rewritten in place and writes all of it to disk when it is closed.
+OwnedFile open_for_writing(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  OwnedFile file;
+  if (::fstat(descriptor, &status) == 0 &&
+      (!S_ISREG(status.st_mode) || status.st_size == 0 || ::ftruncate(descriptor, 0) == 0))
+    file.reset(::fdopen(descriptor, "wb"));
+  if (!file) {
+    const int error_number = errno;
+    ::close(descriptor);
+    errno = error_number;
+  }
+  return file;
+}
+
 std::int64_t file_size(std::FILE* file) {
   if (::fseeko(file, 0, SEEK_END) != 0) return -1;
   return ::ftello(file);
@@ -108,7 +128,7 @@ UnitOpenResult RecordUnits::open(int unit, std::string_view path, char mode) {
   OwnedFile file;
   int error_number = 0;
   if (writing) {
-    file.reset(std::fopen(linux_path.c_str(), "wb"));
+    file = open_for_writing(linux_path);
     error_number = errno;
   } else {
     GunzipResult opened = open_maybe_compressed(linux_path, slot.name);
