@@ -21,15 +21,20 @@ std::size_t window_bytes(const UnitDescriptor& d) {
   return static_cast<std::size_t>(d.buffer_capacity) * static_cast<std::size_t>(d.record_size);
 }
 
-// Writes what the window holds and moves it to start at record, cleared.
+// Moves the window to start at record, cleared, without writing what it held.
 // Only the records held were ever written: the rest is still clear.
-std::string move_window(ImageUnits& units, int unit, std::int64_t record) {
+void clear_window(ImageUnits& units, int unit, std::int64_t record) {
   UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
-  std::string message = flush_buffer(units, unit);
   std::memset(window(units, unit), 0,
               static_cast<std::size_t>(d.records_held) * static_cast<std::size_t>(d.record_size));
   d.buffer_start_record = record;
   d.records_held = 0;
+}
+
+// Writes what the window holds and moves it to start at record, cleared.
+std::string move_window(ImageUnits& units, int unit, std::int64_t record) {
+  std::string message = flush_buffer(units, unit);
+  clear_window(units, unit, record);
   return message;
 }
 
@@ -89,6 +94,23 @@ std::string flush_buffer(ImageUnits& units, int unit) {
   if (d.records_held == 0) return {};
   auto bytes = std::span<const std::uint8_t>(window(units, unit), window_bytes(d));
   return units.records.write(unit, bytes, d.buffer_start_record, d.records_held);
+}
+
+bool copy_lines_from_file(ImageUnits& units, int unit, int from, std::int64_t offset) {
+  if (!valid_unit(unit) || !valid_unit(from)) return false;
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  std::optional<std::int64_t> at = sample_offset(d, 1, 1);
+  if (d.mode != 'W' || d.gif || !at || *at < 0 || d.lines < 1 || d.line_length <= 0 ||
+      d.line_length > INT64_MAX / d.lines)
+    return false;
+  const std::int64_t bytes = d.line_length * d.lines;
+  // The copy may share the last record the window holds (the label's): the
+  // window goes to the file first and is not written again once the copy is done.
+  if (!flush_buffer(units, unit).empty() ||
+      units.records.copy_between(from, offset, unit, *at, bytes) != bytes)
+    return false;
+  clear_window(units, unit, (*at + bytes) / d.record_size + 1);
+  return true;
 }
 
 std::string output_not_made_message(std::string_view path, int error_number) {

@@ -63,6 +63,34 @@ int write_at(std::FILE* file, std::int64_t offset, std::span<const std::uint8_t>
   return 0;
 }
 
+// The kernel copies in pieces from where a call starts; a first call that
+// ends at a multiple of this in the output keeps the pieces after it aligned,
+// so the page cache can take them in large pages: about a quarter less time.
+constexpr std::int64_t kKernelCopyAlignment = std::int64_t{1} << 16;
+
+// Copies inside the kernel; the count copied, short where copy_file_range
+// gives out (files it cannot copy between, the end of the input).
+std::int64_t copy_in_kernel(int from, std::int64_t from_offset, int to, std::int64_t to_offset,
+                            std::int64_t bytes) {
+  auto in = static_cast<off_t>(from_offset);
+  auto out = static_cast<off_t>(to_offset);
+  std::int64_t done = 0;
+  while (done < bytes) {
+    std::int64_t piece = bytes - done;
+    if (out % kKernelCopyAlignment != 0)
+      piece = std::min(piece, kKernelCopyAlignment - out % kKernelCopyAlignment);
+    ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(piece), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+bool ordinary_file(std::FILE* file, struct stat& status) {
+  return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Opens an output file as fopen's "wb" does, but empties only a file that
 // holds something: ext4 takes an emptied file, even one that was empty, for
 // one being rewritten in place and writes all of it to disk when it is closed.
@@ -240,6 +268,37 @@ std::string RecordUnits::close(int unit) {
   slot = Unit{};
   if (file != nullptr && std::fclose(file) != 0 && !cdrom) return "Error closing file : " + name;
   return {};
+}
+
+std::int64_t RecordUnits::copy_between(int from, std::int64_t from_offset, int to,
+                                       std::int64_t to_offset, std::int64_t bytes) {
+  if (!valid_unit(from) || !valid_unit(to) || from == to || bytes <= 0 || from_offset < 0 ||
+      to_offset < 0)
+    return 0;
+  Unit& in = units_[static_cast<std::size_t>(from)];
+  Unit& out = units_[static_cast<std::size_t>(to)];
+  // Only an output unit has a stream buffer; only an input read from its
+  // named file has one the kernel can copy from.
+  if (in.cdrom || out.cdrom || !in.file || !out.file || !in.named_file || !out.stream_buffer ||
+      quick_look(in))
+    return 0;
+  const std::int64_t start = base_offset(in) + from_offset;
+  const std::int64_t at = base_offset(out) + to_offset;
+  if (start > INT64_MAX - bytes || at > INT64_MAX - bytes - kDiskRecordBytes) return 0;
+  struct stat input {};
+  struct stat output {};
+  // A file shorter than the run is left to the reads, which tell where it ends.
+  if (!ordinary_file(in.file.get(), input) || !ordinary_file(out.file.get(), output) ||
+      input.st_size < start + bytes || std::fflush(out.file.get()) != 0)
+    return 0;
+  const std::int64_t copied =
+      copy_in_kernel(::fileno(in.file.get()), start, ::fileno(out.file.get()), at, bytes);
+  const std::int64_t end =
+      (at + copied + kDiskRecordBytes - 1) / kDiskRecordBytes * kDiskRecordBytes;
+  if (copied > 0 && (!ordinary_file(out.file.get(), output) ||
+                     (output.st_size < end && ::ftruncate(::fileno(out.file.get()), end) != 0)))
+    return 0;
+  return copied;
 }
 
 std::int64_t RecordUnits::data_bytes(int unit) {

@@ -58,6 +58,13 @@ class RecordUnits {
   [[nodiscard]] std::string write(int unit, std::span<const std::uint8_t> buffer,
                                   std::int64_t first, std::int64_t count);
   [[nodiscard]] std::string close(int unit);
+  // Copies bytes of unit from's data, from byte from_offset on, into the file
+  // of output unit to at byte to_offset, inside the kernel, after what the
+  // stream holds; the output then ends with a whole record. The count copied:
+  // all of them, or fewer when either is no ordinary file on disk, the kernel
+  // cannot copy between them or the input ends first.
+  [[nodiscard]] std::int64_t copy_between(int from, std::int64_t from_offset, int to,
+                                          std::int64_t to_offset, std::int64_t bytes);
 
   // Bytes of data from the unit's first record to its end (after the attribute
   // block, quick-look padding taken out); -1 when it cannot be told.

@@ -46,4 +46,13 @@ StoredRun read_stored_run(ImageUnits& units, int unit, std::int32_t line, std::i
   return {{}, read.subspan(skipped, bytes)};
 }
 
+bool copy_stored_lines(ImageUnits& units, int unit, std::int32_t line, std::int32_t first_sample,
+                       int out_unit) {
+  if (!reads_as_stored(units, unit)) return false;
+  const UnitDescriptor& d = units.unit[static_cast<std::size_t>(unit)];
+  if (line < 1 || line > d.lines || first_sample < 1) return false;
+  std::optional<std::int64_t> offset = sample_offset(d, line, first_sample);
+  return offset && *offset >= 0 && copy_lines_from_file(units, out_unit, unit, *offset);
+}
+
 }  // namespace vx

@@ -40,4 +40,13 @@ struct StoredRun {
                                         std::int32_t first_sample, std::size_t bytes,
                                         std::span<std::uint8_t> room);
 
+// Every line of output unit out_unit, copied straight from unit's file inside
+// the kernel (copy_file_range): the bytes from the line's sample first_sample
+// on, back to back, as read_stored_run reads them, for a window whose stored
+// lines lie back to back in the file. False when they could not all be
+// copied so (no ordinary files on disk, a file shorter than the lines): they
+// are then to be written as usual.
+[[nodiscard]] bool copy_stored_lines(ImageUnits& units, int unit, std::int32_t line,
+                                     std::int32_t first_sample, int out_unit);
+
 }  // namespace vx

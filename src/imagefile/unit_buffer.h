@@ -40,5 +40,10 @@ enum class FileReads : std::int8_t { kThroughBuffer, kPositioned };
                                           std::span<std::uint8_t> out, FileReads reads);
 // Writes the records of an output unit's buffer that hold data.
 [[nodiscard]] std::string flush_buffer(ImageUnits& units, int unit);
+// Every line of an output unit, copied inside the kernel from the bytes of
+// unit from's file at offset on, after what the unit's buffer holds. False
+// when not all of them could be copied so: they are then to be written as
+// usual, the unit's buffer as it was.
+[[nodiscard]] bool copy_lines_from_file(ImageUnits& units, int unit, int from, std::int64_t offset);
 
 }  // namespace vx

@@ -51,6 +51,10 @@ bool copies_as_stored(const ImageUnits& units, const SubimageWindow& window) {
 
 std::string copy_as_stored(ImageUnits& units, Allocator& allocator, const SubimageWindow& window) {
   const LineRuns runs = line_runs(units, window);
+  // Lines back to back in the file as in the output go over in the kernel.
+  if (runs.stride == runs.run &&
+      copy_stored_lines(units, 0, window.input.first_line, window.input.first_sample, 1))
+    return {};
   const std::int32_t lines = window.output_lines();
   const std::size_t per_piece = std::min(runs.lines_per_piece(), static_cast<std::size_t>(lines));
   const bool over_gaps = runs.read_over_gaps();
