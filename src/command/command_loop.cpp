@@ -119,9 +119,11 @@ bool report_if_not_empty(Program& p, const std::string& text) {
 int run_program(Program& p, const std::vector<std::string>& arguments, RunRules rules) {
   bool startup_failed = false;
   bool stopped_at_error = false;
+  bool started = false;
   try {
     try {
       start_up(p, arguments);
+      started = true;
       startup_failed = p.messages.errors_shown() > 0;
       stopped_at_error = startup_failed && rules.stop_at_first_error;
       while (!stopped_at_error) {
@@ -131,6 +133,9 @@ int run_program(Program& p, const std::vector<std::string>& arguments, RunRules 
         if (slot == kExitSlot || slot == kQuitSlot) break;
       }
     } catch (const QuitRequest&) {
+      // The input ended inside the start-up command (a label question left
+      // unanswered): what it was to open was not opened.
+      startup_failed = !started && !arguments.empty();
       // A command that ends the run at an error (no CD-ROM drive) stops it as a failure.
       stopped_at_error = rules.stop_at_first_error && p.messages.errors_shown() > 0;
       p.command_line = "QUIT";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "imagefile/gif_fixtures.h"
@@ -143,6 +144,9 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
   const std::string pipe = ::testing::TempDir() + "vx_strict_run_pipe.png";
   std::remove(pipe.c_str());
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // No label: FILE asks for the geometry.
+  const std::string unlabelled = ::testing::TempDir() + "vx_strict_run_unlabelled.dat";
+  std::ofstream(unlabelled) << std::string(64, 'x');
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -184,6 +188,12 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
        false},
       {"lenient, no CD-ROM drive", {"--headless"}, "FILE CD:00:02:00\nHELP\n", 0, "", false},
       {"lenient, missing start-up image", {"--headless", missing}, "HELP\nEXIT\n", 3, "", true},
+      {"start-up image whose questions the input ends in",
+       {"--headless", unlabelled},
+       "8\n",
+       3,
+       "",
+       false},
       {"strict, missing start-up image",
        {"--headless", "--strict", missing},
        "HELP\nEXIT\n",
@@ -219,6 +229,7 @@ TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
   }
   std::remove(gif.c_str());
   std::remove(pipe.c_str());
+  std::remove(unlabelled.c_str());
 }
 
 TEST(VantixRun, CtrlCIsTheFatalStop) {
