@@ -1,6 +1,7 @@
 #pragma once
 // Copies a window whose lines go out just as the file stores them, a piece of
-// many lines per read and per write, without looking at a sample.
+// many lines per read and per write, without looking at a sample; lines that
+// lie back to back in the file go over in the kernel from file to file.
 
 #include <string>
 
