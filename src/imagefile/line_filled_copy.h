@@ -24,11 +24,16 @@ class LineFilledCopy {
   // Puts line (from 1) into bytes, one line long; a message when it cannot.
   using FillLine = std::function<std::string(std::int32_t line, std::span<std::uint8_t> bytes)>;
 
+  // Puts the lines from first on into bytes, whole lines, in one go; false
+  // when it cannot, and each line is then filled alone.
+  using FillRun = std::function<bool(std::int32_t first, std::span<std::uint8_t> bytes)>;
+
   enum class Keep : std::int8_t { kLinesRead, kAllBeforeAChange };
 
-  // copy holds lines of line_bytes each, none filled yet.
+  // copy holds lines of line_bytes each, none filled yet; fill_run, when
+  // given, fills the missing lines a run at a time when all are wanted.
   LineFilledCopy(std::span<std::uint8_t> copy, std::int32_t lines, std::size_t line_bytes,
-                 FillLine fill, Keep keep);
+                 FillLine fill, Keep keep, FillRun fill_run = {});
   LineFilledCopy(const LineFilledCopy&) = delete;
   LineFilledCopy& operator=(const LineFilledCopy&) = delete;
   ~LineFilledCopy() = default;
@@ -44,11 +49,13 @@ class LineFilledCopy {
 
  private:
   [[nodiscard]] std::string fill_held(std::int32_t line);
+  void fill_missing_runs();
 
   std::span<std::uint8_t> copy_;
   std::int32_t lines_;
   std::size_t line_bytes_;
   FillLine fill_line_;
+  FillRun fill_run_;
   Keep keep_;
   std::vector<std::uint8_t> passing_;  // a line read and not kept
   std::unique_ptr<std::atomic<bool>[]> filled_;

@@ -90,10 +90,15 @@ bool read_file_run_in_bands(ImageUnits& units, int unit, std::int64_t offset,
   return std::all_of(complete.begin(), complete.end(), [](char done) { return done != 0; });
 }
 
+// Whether the lines of a file's image follow each other without gaps.
+bool lines_back_to_back(const UnitDescriptor& d) {
+  return !d.gif && !d.coded && d.prefix_bytes == 0 && d.line_length == d.samples;
+}
+
 bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
   const UnitDescriptor& d = units.unit[0];
   // Lines that follow each other without gaps come in as one run.
-  if (!d.gif && !d.coded && d.prefix_bytes == 0 && d.line_length == d.samples) {
+  if (lines_back_to_back(d)) {
     std::span<std::uint8_t> whole = units.store->writable_view(block);
     std::optional<std::int64_t> start = sample_offset(d, 1, 1);
     return start && read_file_run_in_bands(units, 0, *start, whole);
@@ -122,6 +127,15 @@ LineFilledCopy::FillLine line_source(ImageUnits& units) {
   };
 }
 
+// Lines stored back to back as one run, by the layout at the open.
+LineFilledCopy::FillRun run_source(ImageUnits& units) {
+  if (!lines_back_to_back(units.unit[0])) return {};
+  return [&units, layout = units.unit[0]](std::int32_t first, std::span<std::uint8_t> bytes) {
+    std::optional<std::int64_t> start = sample_offset(layout, first, 1);
+    return start && *start >= 0 && read_file_run_in_bands(units, 0, *start, bytes);
+  };
+}
+
 // The memory copy made to be filled only as far as it must be; false when the
 // lines come only in order, when the file could change unseen under it, or
 // when a small image is better read whole.
@@ -143,7 +157,8 @@ bool start_line_filled_copy(ImageUnits& units) {
   auto copy = std::make_unique<LineFilledCopy>(
       units.store->writable_view(block), d.lines, static_cast<std::size_t>(d.samples),
       line_source(units),
-      d.coded ? LineFilledCopy::Keep::kLinesRead : LineFilledCopy::Keep::kAllBeforeAChange);
+      d.coded ? LineFilledCopy::Keep::kLinesRead : LineFilledCopy::Keep::kAllBeforeAChange,
+      run_source(units));
   if (leased && !copy->guard_file(descriptor)) {
     units.store->free(block);
     return false;
