@@ -137,15 +137,16 @@ TEST(VantixRun, LastLineWithoutItsEndRuns) {
 TEST(VantixRun, StrictEndsAtTheFirstErrorWithStatusThree) {
   const std::string missing = ::testing::TempDir() + "vx_no_such_dir/none.img";
   const std::string error = "Error opening file : " + missing + " (No such file or directory)";
+  // Names of this process's own: other runs of the suite share the directory.
+  const std::string own = std::to_string(getpid());
   // Its "Loading GIF into memory" notice is no error.
-  const std::string gif = ::testing::TempDir() + "vx_strict_run.gif";
+  const std::string gif = ::testing::TempDir() + "vx_strict_run_" + own + ".gif";
   testing::write_gif(gif, 16, 8, false);
   // Nothing reads it: writing the screenshot there would wait for ever.
-  const std::string pipe = ::testing::TempDir() + "vx_strict_run_pipe.png";
-  std::remove(pipe.c_str());
+  const std::string pipe = ::testing::TempDir() + "vx_strict_run_pipe_" + own + ".png";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   // No label: FILE asks for the geometry.
-  const std::string unlabelled = ::testing::TempDir() + "vx_strict_run_unlabelled.dat";
+  const std::string unlabelled = ::testing::TempDir() + "vx_strict_run_" + own + ".dat";
   std::ofstream(unlabelled) << std::string(64, 'x');
   struct Case {
     const char* name;
