@@ -139,7 +139,6 @@ TEST(MemoryCopy, ShowsTheImageAsOpenedWhateverBecomesOfTheFile) {
     OpenImage opened(path);
     ASSERT_EQ(opened.message, "");
     ASSERT_TRUE(has_memory_copy(opened.units));
-    if (!opened.units.memory_lines) GTEST_SKIP() << "no read leases on this file system";
     EXPECT_EQ(opened.line(2), line_of(original, 2));
     c.make();
     for (std::int32_t line = 1; line <= kLines; ++line)
