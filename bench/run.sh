@@ -111,17 +111,21 @@ for image in BIG8 MID8 BIG16 HUGE16; do
 done
 export VANTIX=vesa
 
-# Median wall time in ms of a shell command line, after warm-up runs.
+# Median wall time in ms of a shell command line, after warm-up runs; a second
+# command line, when given, runs untimed before each run.
 median_ms() {
+  local prepare=${2:-true}
   if have hyperfine; then
-    hyperfine -N -w 3 -r "$runs" --export-json "$dir/timing.json" "sh -c '$1'" > /dev/null 2>&1
+    hyperfine -N -w 3 -r "$runs" --prepare "sh -c '$prepare'" --export-json "$dir/timing.json" \
+      "sh -c '$1'" > /dev/null 2>&1
     python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' \
       "$dir/timing.json"
     return
   fi
   local times=() start
-  for _ in 1 2 3; do sh -c "$1"; done
+  for _ in 1 2 3; do sh -c "$prepare" && sh -c "$1"; done
   for _ in $(seq "$runs"); do
+    sh -c "$prepare"
     start=$(date +%s%N)
     sh -c "$1"
     times+=($(($(date +%s%N) - start)))
@@ -155,12 +159,13 @@ memory_within() {
 }
 
 # name, our command, reference command, what the reference is, target ratio,
-# our program, the reference program: whole and net-of-start-up ratios, and
-# the peak memory of our job. The target applies to the net ratio.
+# our program, the reference program and, optionally, an untimed command run
+# before each run of either: whole and net-of-start-up ratios, and the peak
+# memory of our job. The target applies to the net ratio.
 compare() {
   local ours reference ours_start reference_start peak
-  ours=$(median_ms "$2")
-  reference=$(median_ms "$3")
+  ours=$(median_ms "$2" "${8:-true}")
+  reference=$(median_ms "$3" "${8:-true}")
   ours_start=$(start_ms "$6")
   reference_start=$(start_ms "$7")
   peak=$(peak_kib "$2")
@@ -325,7 +330,12 @@ PY
 # to /dev/null.
 printf 'BIG8.IMG\nCUT8.IMG\n\n\n\n\n\n\n' > answers_big
 printf 'BIG8.IMG\n/dev/null\n\n\n\n\n\n\n' > answers_null
-compare subimage_whole "$subimage < answers_big > /dev/null" "cp BIG8.IMG COPY8.IMG" "cp" 1.1 "$subimage" cat
+# Each run writes a new file, as a cut usually does: replacing a 64 MiB file
+# costs freeing its blocks, which cp's truncation in place and subimage's
+# replacement (the old file kept whole until the new one is complete) pay
+# differently.
+compare subimage_whole "$subimage < answers_big > /dev/null" "cp BIG8.IMG COPY8.IMG" "cp" 1.1 \
+  "$subimage" cat "rm -f CUT8.IMG COPY8.IMG && sync"
 compare subimage_null "$subimage < answers_null > /dev/null" "$cat_cmd" "cat > /dev/null" 1.2 "$subimage" cat
 cmp -s <(tail -c $((8192 * 8192)) BIG8.IMG) <(tail -c $((8192 * 8192)) CUT8.IMG) ||
   { echo "subimage_whole: the samples written differ from the input"; exit 1; }
