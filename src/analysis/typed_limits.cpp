@@ -36,8 +36,4 @@ TypedLimits read_typed_limits(std::string_view line, const ImageSource& source) 
   return {typed_limit(line, "MIN", source), typed_limit(line, "MAX", source)};
 }
 
-TypedLimits read_typed_limits(std::string_view line) {
-  return {typed_value(get_long(line, "MIN", 0)), typed_value(get_long(line, "MAX", 0))};
-}
-
 }  // namespace vx

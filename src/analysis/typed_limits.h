@@ -22,7 +22,5 @@ struct TypedLimits {
 // The limits typed as the source's values read: long integers, integers up
 // to 2^32 for unsigned 32-bit images, real numbers for images of reals.
 [[nodiscard]] TypedLimits read_typed_limits(std::string_view line, const ImageSource& source);
-// Long integers, for the levels of the screen.
-[[nodiscard]] TypedLimits read_typed_limits(std::string_view line);
 
 }  // namespace vx
