@@ -18,7 +18,6 @@ namespace vx {
 namespace {
 
 struct PerspectiveRequest {
-  bool screen = false;  // SCR: the levels on the screen
   std::int32_t first_line = 1;
   TypedLimits limits;
 };
@@ -41,7 +40,6 @@ struct Rows {
 PerspectiveRequest read_request(const std::string& line, const ImageSource* source,
                                 std::int32_t lines) {
   PerspectiveRequest r;
-  r.screen = source == nullptr;
   r.first_line = get_long(line, "SL", 1).value;
   if (r.first_line < 1 || r.first_line > lines) r.first_line = 1;
   // The screen's levels always take their fixed range.
@@ -87,11 +85,11 @@ class PerspectiveDrawing {
     return false;
   }
 
-  // The k-th curve; false after a read error (shown).
+  // The k-th curve, from the screen without a source; false after a read error (shown).
   bool draw(ImageSource* source, int k) {
     const PlotFrame frame = perspective_frame(screen(), rows_.samples, k);
     std::span<std::uint8_t> levels{bytes_.data(), count()};
-    if (request_.screen) {
+    if (!source) {
       read_screen_run(p_.device, p_.refresh, levels, k + 1, 1);
       // The screen's own levels fill the height, on screens of 16 levels too.
       draw_level_curve(p_.device, frame, levels,
