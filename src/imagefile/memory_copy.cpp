@@ -95,14 +95,17 @@ bool lines_back_to_back(const UnitDescriptor& d) {
   return !d.gif && !d.coded && d.prefix_bytes == 0 && d.line_length == d.samples;
 }
 
+// Lines stored back to back from line first on, read by layout as one run.
+bool read_back_to_back_lines(ImageUnits& units, const UnitDescriptor& layout, std::int32_t first,
+                             std::span<std::uint8_t> bytes) {
+  std::optional<std::int64_t> start = sample_offset(layout, first, 1);
+  return start && *start >= 0 && read_file_run_in_bands(units, 0, *start, bytes);
+}
+
 bool copy_lines(ImageUnits& units, const StoreBlock& block, Block& line_buffer) {
   const UnitDescriptor& d = units.unit[0];
-  // Lines that follow each other without gaps come in as one run.
-  if (lines_back_to_back(d)) {
-    std::span<std::uint8_t> whole = units.store->writable_view(block);
-    std::optional<std::int64_t> start = sample_offset(d, 1, 1);
-    return start && read_file_run_in_bands(units, 0, *start, whole);
-  }
+  if (lines_back_to_back(d))
+    return read_back_to_back_lines(units, d, 1, units.store->writable_view(block));
   auto row = std::span(line_buffer.data(), line_buffer.size());
   for (std::int32_t line = 1; line <= d.lines; ++line) {
     if (!read_samples(units, 0, line, 1, d.samples, row).empty()) return false;
@@ -131,8 +134,7 @@ LineFilledCopy::FillLine line_source(ImageUnits& units) {
 LineFilledCopy::FillRun run_source(ImageUnits& units) {
   if (!lines_back_to_back(units.unit[0])) return {};
   return [&units, layout = units.unit[0]](std::int32_t first, std::span<std::uint8_t> bytes) {
-    std::optional<std::int64_t> start = sample_offset(layout, first, 1);
-    return start && *start >= 0 && read_file_run_in_bands(units, 0, *start, bytes);
+    return read_back_to_back_lines(units, layout, first, bytes);
   };
 }
 
