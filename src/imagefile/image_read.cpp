@@ -155,13 +155,13 @@ std::string read_stored_samples(ImageUnits& units, int unit, std::int32_t line,
   if (d.gif)
     return units.gif_in.unit == unit ? read_gif_samples(units, line, first_sample, count, out)
                                      : gif_line_error(line);
-  return read_stored_run(units, unit, d, line, first_sample,
+  return read_line_bytes(units, unit, d, line, first_sample,
                          out.first(static_cast<std::size_t>(wanted)), FileReads::kThroughBuffer);
 }
 
 }  // namespace
 
-std::string read_stored_run(ImageUnits& units, int unit, const UnitDescriptor& layout,
+std::string read_line_bytes(ImageUnits& units, int unit, const UnitDescriptor& layout,
                             std::int32_t line, std::int32_t first_sample,
                             std::span<std::uint8_t> out, FileReads reads) {
   if (layout.coded) {

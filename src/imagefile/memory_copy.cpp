@@ -126,7 +126,7 @@ bool on_read_only_file_system(int descriptor) {
 // may fill lines at any time, also while a command changes the layout.
 LineFilledCopy::FillLine line_source(ImageUnits& units) {
   return [&units, layout = units.unit[0]](std::int32_t line, std::span<std::uint8_t> bytes) {
-    return read_stored_run(units, 0, layout, line, 1, bytes, FileReads::kPositioned);
+    return read_line_bytes(units, 0, layout, line, 1, bytes, FileReads::kPositioned);
   };
 }
 

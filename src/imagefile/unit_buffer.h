@@ -35,7 +35,7 @@ struct MachineOrderSteps {
 enum class FileReads : std::int8_t { kThroughBuffer, kPositioned };
 // The stored bytes of line from first_sample on, out long, by the layout
 // given: decoded for a compressed image, else read from the unit's file.
-[[nodiscard]] std::string read_stored_run(ImageUnits& units, int unit, const UnitDescriptor& layout,
+[[nodiscard]] std::string read_line_bytes(ImageUnits& units, int unit, const UnitDescriptor& layout,
                                           std::int32_t line, std::int32_t first_sample,
                                           std::span<std::uint8_t> out, FileReads reads);
 // Writes the records of an output unit's buffer that hold data.
