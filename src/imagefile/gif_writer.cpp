@@ -16,21 +16,18 @@ void put_word(std::vector<std::uint8_t>& out, int word) {
   out.push_back(static_cast<std::uint8_t>((word >> 8) & 0xFF));
 }
 
-// The bits that index every colour of the table (at least 1).
-int table_bits(std::size_t colours) {
-  int bits = 1;
-  while ((std::size_t{1} << bits) < colours) ++bits;
-  return bits;
-}
+// The raster's LZW code size: the pixel bits, at least 2.
+int code_size(const GifLayout& layout) { return std::max(layout.pixel_bits, 2); }
 
 // Header, logical screen with the global colour table, image descriptor
-// (no local table, not interlaced) and the raster's code size.
+// (no local table, not interlaced) and the raster's code size. The colour
+// table holds 1 << pixel_bits entries.
 std::vector<std::uint8_t> head_bytes(const GifLayout& layout) {
   std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '7', 'a'};
   put_word(out, layout.width);
   put_word(out, layout.height);
-  const int bits = table_bits(layout.colours.size());
-  out.push_back(static_cast<std::uint8_t>(0x80 | (layout.colour_resolution - 1) << 4 | (bits - 1)));
+  out.push_back(static_cast<std::uint8_t>(0x80 | (layout.colour_resolution - 1) << 4 |
+                                          (layout.pixel_bits - 1)));
   out.push_back(0);  // background colour
   out.push_back(0);  // aspect ratio
   for (const Rgb& c : layout.colours) out.insert(out.end(), {c.red, c.green, c.blue});
@@ -40,7 +37,7 @@ std::vector<std::uint8_t> head_bytes(const GifLayout& layout) {
   put_word(out, layout.width);
   put_word(out, layout.height);
   out.push_back(0);
-  out.push_back(static_cast<std::uint8_t>(std::max(bits, 2)));
+  out.push_back(static_cast<std::uint8_t>(code_size(layout)));
   return out;
 }
 
@@ -63,7 +60,7 @@ bool GifWriter::start(OwnedFile file, const GifLayout& layout) {
   width_ = layout.width;
   pixels_left_ = std::int64_t{layout.width} * layout.height;
   raster_.clear();
-  lzw_.start(head.back(), raster_);  // the head ends with the code size
+  lzw_.start(code_size(layout), raster_);
   return true;
 }
 
