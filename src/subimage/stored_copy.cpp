@@ -42,6 +42,27 @@ std::span<std::uint8_t> close_gaps(std::span<std::uint8_t> read, const LineRuns&
   return read.first(lines * runs.run);
 }
 
+// The next lines of the window back to back: read over their gaps and closed
+// up where they were read, or read line by line and gathered.
+StoredRun read_piece(ImageUnits& units, const SubimageWindow& window, const LineRuns& runs,
+                     std::int32_t line, std::size_t lines, std::span<std::uint8_t> reads,
+                     std::span<std::uint8_t> gathered) {
+  const std::int32_t sample = window.input.first_sample;
+  if (runs.read_over_gaps()) {
+    StoredRun read =
+        read_stored_run(units, 0, line, sample, (lines - 1) * runs.stride + runs.run, reads);
+    if (read.message.empty()) read.bytes = close_gaps(read.bytes, runs, lines);
+    return read;
+  }
+  for (std::size_t j = 0; j < lines; ++j) {
+    StoredRun read =
+        read_stored_run(units, 0, line + static_cast<std::int32_t>(j), sample, runs.run, reads);
+    if (!read.message.empty()) return read;
+    std::memcpy(gathered.data() + j * runs.run, read.bytes.data(), runs.run);
+  }
+  return {{}, gathered.first(lines * runs.run)};
+}
+
 }  // namespace
 
 bool copies_as_stored(const ImageUnits& units, const SubimageWindow& window) {
@@ -58,8 +79,7 @@ std::string copy_as_stored(ImageUnits& units, Allocator& allocator, const Subima
   const std::int32_t lines = window.output_lines();
   const std::size_t per_piece = std::min(runs.lines_per_piece(), static_cast<std::size_t>(lines));
   const bool over_gaps = runs.read_over_gaps();
-  // Read over the gaps, the piece is closed up where it was read; read line
-  // by line, it is gathered in a block of its own.
+  // A piece read line by line is gathered in a block of its own.
   Block room(allocator,
              (over_gaps ? (per_piece - 1) * runs.stride + runs.run : runs.run) + kStoredRunSlack,
              "SUBIMAGE", __LINE__);
@@ -71,24 +91,10 @@ std::string copy_as_stored(ImageUnits& units, Allocator& allocator, const Subima
     const auto count =
         static_cast<std::int32_t>(std::min(per_piece, static_cast<std::size_t>(lines - done)));
     const std::int32_t line = window.input.first_line + done;
-    std::span<const std::uint8_t> piece;
-    if (over_gaps) {
-      const auto n = static_cast<std::size_t>(count);
-      StoredRun read = read_stored_run(units, 0, line, window.input.first_sample,
-                                       (n - 1) * runs.stride + runs.run, reads);
-      if (!read.message.empty()) return read.message;
-      piece = close_gaps(read.bytes, runs, n);
-    } else {
-      for (std::int32_t j = 0; j < count; ++j) {
-        StoredRun read =
-            read_stored_run(units, 0, line + j, window.input.first_sample, runs.run, reads);
-        if (!read.message.empty()) return read.message;
-        std::memcpy(gathered.data() + static_cast<std::size_t>(j) * runs.run, read.bytes.data(),
-                    runs.run);
-      }
-      piece = std::span(gathered.data(), static_cast<std::size_t>(count) * runs.run);
-    }
-    std::string message = write_lines(units, 1, done + 1, piece);
+    StoredRun piece = read_piece(units, window, runs, line, static_cast<std::size_t>(count), reads,
+                                 std::span(gathered.data(), gathered.size()));
+    if (!piece.message.empty()) return piece.message;
+    std::string message = write_lines(units, 1, done + 1, piece.bytes);
     if (!message.empty()) return message;
     done += count;
   }
