@@ -135,7 +135,7 @@ int run_program(Program& p, const std::vector<std::string>& arguments, RunRules 
     } catch (const QuitRequest&) {
       // The input ended inside the start-up command (a label question left
       // unanswered): what it was to open was not opened.
-      startup_failed = !started && !arguments.empty();
+      if (!started) startup_failed = !arguments.empty();
       // A command that ends the run at an error (no CD-ROM drive) stops it as a failure.
       stopped_at_error = rules.stop_at_first_error && p.messages.errors_shown() > 0;
       p.command_line = "QUIT";

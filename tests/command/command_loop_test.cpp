@@ -65,6 +65,15 @@ TEST(CommandLoop, EndOfInputEndsTheRunAsQuit) {
   EXPECT_EQ(run.status, 0);
 }
 
+TEST(CommandLoop, FailedStartUpStillFailsWhenTheInputEnds) {
+  testing::ScratchWorkingDirectory dir;
+  for (const char* last : {"EXIT", "DONE"}) {
+    Session run;
+    run.start({last}, {"missing.img"});
+    EXPECT_EQ(run.status, kFailedRunStatus) << last;
+  }
+}
+
 TEST(CommandLoop, SerialClearsTheScreenAndSaysNotImplemented) {
   Session run;
   run.start({"SERIAL", "EXIT NOC"});
