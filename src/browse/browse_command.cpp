@@ -10,8 +10,8 @@
 #include "command/batch_commands.h"
 #include "command/keywords.h"
 #include "command/program.h"
+#include "command/set_command.h"
 #include "command/text_lines.h"
-#include "display/level_mapping.h"
 #include "imagefile/file_menu.h"
 #include "platform/paths.h"
 
@@ -53,13 +53,11 @@ Request read_request(Program& p) {
   if (list.has_value()) r.list_file = list.value;
   Keyword<std::int16_t> pause = get_integer(line, "PAU", 0);
   if (pause.present()) s.pause_seconds = pause.value;
-  Keyword<std::int64_t> low = get_wide_integer(line, "LO", p.view.dn_low);
-  if (!low.present()) low = get_wide_integer(line, "DNL", p.view.dn_low);
-  Keyword<std::int64_t> high = get_wide_integer(line, "HI", p.view.dn_high);
-  if (!high.present()) high = get_wide_integer(line, "DNH", p.view.dn_high);
+  const Keyword<std::int64_t> low = get_dn_limit(line, "LO", "DNL", p.view.dn_low);
+  const Keyword<std::int64_t> high = get_dn_limit(line, "HI", "DNH", p.view.dn_high);
   s.dn_given = low.has_value() || high.has_value();
-  s.dn_low = held_dn_limit(low.value);
-  s.dn_high = held_dn_limit(high.value);
+  s.dn_low = low.value;
+  s.dn_high = high.value;
   Keyword<std::int16_t> autoset = get_integer(line, "AUT", 5);
   if (autoset.present()) s.auto_percent = autoset.value;
   for (std::string_view key : kNotMasks)

@@ -23,15 +23,6 @@ void show_limits(Program& p, bool real, const char* format) {
                       real ? real_limits_text(p.view.real_low, p.view.real_high) : text);
 }
 
-// The limit of the first key found, else of the second; the current value otherwise.
-Keyword<std::int64_t> either(const Program& p, const char* key, const char* other,
-                             std::int64_t current) {
-  Keyword<std::int64_t> k = get_wide_integer(p.command_line, key, current);
-  if (!k.present()) k = get_wide_integer(p.command_line, other, current);
-  k.value = held_dn_limit(k.value);
-  return k;
-}
-
 bool real_image(const Program& p) { return p.units.image_open && p.units.unit[0].real_samples; }
 
 // The value of the first key found, else of the second, as a real number.
@@ -120,6 +111,14 @@ void set_display_type(Program& p) {
 
 }  // namespace
 
+Keyword<std::int64_t> get_dn_limit(std::string_view line, const char* key, const char* other,
+                                   std::int64_t current) {
+  Keyword<std::int64_t> k = get_wide_integer(line, key, current);
+  if (!k.present()) k = get_wide_integer(line, other, current);
+  k.value = held_dn_limit(k.value);
+  return k;
+}
+
 void allocate_refresh_on_demand(Program& p) {
   p.refresh.close_file();
   p.refresh.release();
@@ -135,8 +134,8 @@ void set_command(Program& p) {
     show_limits(p, real, "DN low : %5lld   DN high : %5lld             ");
     return;
   }
-  Keyword<std::int64_t> low = either(p, "LO", "DNL", p.view.dn_low);
-  Keyword<std::int64_t> high = either(p, "HI", "DNH", p.view.dn_high);
+  Keyword<std::int64_t> low = get_dn_limit(p.command_line, "LO", "DNL", p.view.dn_low);
+  Keyword<std::int64_t> high = get_dn_limit(p.command_line, "HI", "DNH", p.view.dn_high);
   const bool limits_given = real ? set_real_limits(p) : low.has_value() || high.has_value();
   if (!real) {
     p.view.dn_low = low.value;
